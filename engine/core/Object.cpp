@@ -1,0 +1,69 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Reflection.h"
+
+namespace sling {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: it is the null id
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+
+SlotTable& Table() {
+    static SlotTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    SlotTable& t = Table();
+    uint32_t index;
+    if (!t.freeList.empty()) {
+        index = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    Slot& s = t.slots[index];
+    s.object = this;
+    s.generation += 1;
+    id_ = {index, s.generation};
+    ++t.live;
+}
+
+Object::~Object() {
+    SlotTable& t = Table();
+    Slot& s = t.slots[id_.index];
+    s.object = nullptr;
+    t.freeList.push_back(id_.index);
+    --t.live;
+}
+
+Object* Object::Resolve(ObjectId id) {
+    SlotTable& t = Table();
+    if (id.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() { return Table().live; }
+
+std::string Object::DebugName() const { return GetType().name(); }
+
+void ThrowNullReference(const char* typeName) {
+    throw NullReference(std::string("null reference to ") + typeName);
+}
+
+}  // namespace sling
