@@ -53,6 +53,15 @@ void Behaviour::SetEnabled(bool on) {
         LifecycleAccess::Disable(*this);
 }
 
-ScriptBehaviour::~ScriptBehaviour() = default;
+ScriptBehaviour::~ScriptBehaviour() {
+    // Whatever path freed the script (an unload, a test dropping a tree), nothing of it may stay
+    // in the runtime's lists.
+    if (schedule_.updateSlot < 0 && schedule_.coroutines == 0 && schedule_.invokes == 0) return;
+    if (Runtime* rt = Runtime::TryCurrent()) {
+        if (schedule_.updateSlot >= 0) rt->UnregisterScript(this);
+        if (schedule_.coroutines > 0) rt->StopCoroutines(this);
+        if (schedule_.invokes > 0) rt->CancelInvokes(this);
+    }
+}
 
 }  // namespace sling

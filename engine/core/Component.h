@@ -65,6 +65,7 @@ private:
     bool startQueued_ = false;
     bool enableDelivered_ = false;  ///< OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
+    bool destroyQueued_ = false;     ///< Destroy was called: its Start never runs
 };
 
 class Behaviour : public Component {
@@ -79,6 +80,14 @@ public:
 
 private:
     bool enabled_ = true;
+};
+
+/// The runtime's bookkeeping for one script: its place in the update list and how many timed
+/// sequences and scheduled calls it owns (so stopping them costs nothing when there are none).
+struct ScriptSchedule {
+    int updateSlot = -1;
+    int coroutines = 0;
+    int invokes = 0;
 };
 
 /// Base of the game's own components.
@@ -108,6 +117,8 @@ public:
     int StartCoroutine(Coroutine routine);
     /// Starts a reflected coroutine operation by name.
     int StartCoroutine(std::string_view operation);
+    /// Starts a reflected coroutine operation that takes one argument.
+    int StartCoroutine(std::string_view operation, const Argument& argument);
     void StopCoroutine(int id);
     void StopCoroutine(std::string_view operation);
     /// Safe to call from inside one of this component's own sequences.
@@ -120,6 +131,12 @@ public:
     void CancelInvoke(std::string_view operation);
     void CancelInvoke();
     bool IsInvoking(std::string_view operation) const;
+    /// Whether any call of this component is scheduled.
+    bool IsInvoking() const;
+
+private:
+    friend struct LifecycleAccess;
+    ScriptSchedule schedule_;
 };
 
 }  // namespace sling

@@ -1,7 +1,7 @@
 // Timed sequences on C++20 coroutines. A game operation returns `Coroutine` and waits with
 // `co_await WaitForSeconds(t)`, `co_await NextFrame{}`, `co_await WaitForFixedUpdate{}` or
-// `co_await WaitForAsync{op}`. StartCoroutine (ScriptBehaviour) runs the body to its first wait at
-// once; the scheduler (Coroutines.cpp) resumes it when its wait is over.
+// `co_await WaitForAsync{op}` or `co_await WaitUntil(condition)`. StartCoroutine (ScriptBehaviour) runs the
+// body to its first wait at once; the scheduler (Coroutines.cpp) resumes it when its wait is over.
 //
 // Awaitables are trivially destructible and only record the wait in the promise: the scheduler keeps
 // waiting sequences in flat arrays, so a resume costs no allocation.
@@ -21,12 +21,15 @@ enum class WaitKind : unsigned char {
     Seconds,        ///< resumes once `seconds` of scaled time have passed; 0 means one frame
     FixedUpdate,    ///< resumes after the next physics step
     Async,          ///< resumes once the async operation reports done
+    Until,          ///< resumes in the first later frame whose coroutine phase finds the condition true
 };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    float seconds = 0.0f;           ///< for Seconds: scaled time left
+    float seconds = 0.0f;                      ///< for Seconds: scaled time to wait
     AsyncOperation* async = nullptr;
+    bool (*condition)(const void*) = nullptr;  ///< for Until: evaluated once a frame
+    const void* conditionContext = nullptr;    ///< the awaitable, alive while the sequence waits
 };
 
 class Coroutine {
@@ -95,6 +98,20 @@ struct WaitForFixedUpdate {
         h.promise().wait = {WaitKind::FixedUpdate, 0, nullptr};
     }
     void await_resume() const noexcept {}
+};
+
+/// Waits until `condition()` is true, checked once a frame after Update (true at once: no wait).
+///   co_await WaitUntil([this] { return landed; });
+template <class F>
+struct WaitUntil {
+    F condition;
+    explicit WaitUntil(F f) : condition(std::move(f)) {}
+    bool await_ready() const { return condition(); }
+    void await_suspend(Coroutine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::Until, 0, nullptr, &Check, this};
+    }
+    void await_resume() const noexcept {}
+    static bool Check(const void* self) { return static_cast<const WaitUntil*>(self)->condition(); }
 };
 
 /// Waits until an async operation (a scene load) is done.

@@ -30,6 +30,14 @@ bool LoadFloats(const nlohmann::json& v, float* out, int n, const char* what, Lo
 
 }  // namespace detail
 
+uint32_t LoadContext::SceneReference(const std::string& path, const TypeInfo& wanted) {
+    if (path.empty()) {
+        Error("empty scene: reference");
+        return 0;
+    }
+    return SceneRefs::Register(path, wanted);
+}
+
 bool LoadColorValue(Color& c, const nlohmann::json& v, LoadContext& ctx) {
     // "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
     if (v.is_string()) {

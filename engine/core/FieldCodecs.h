@@ -14,6 +14,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/SceneRefs.h"
 
 namespace sling {
 
@@ -33,6 +34,10 @@ public:
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& reference, const std::type_info& wanted) = 0;
     /// Layer number of a layer name, -1 when the project has no such layer.
     virtual int LayerFromName(const std::string& name) = 0;
+    /// A `scene:<path>` reference (prefabs): returns the token the field keeps until Instantiate
+    /// resolves it in the clone's scene (see SceneRefs.h), or 0 after reporting an error (a loader
+    /// that refuses them in scene files). The default registers the path with SceneRefs.
+    virtual uint32_t SceneReference(const std::string& path, const TypeInfo& wanted);
 };
 
 /// What a codec may ask of Instantiate while copying one tree.
@@ -41,6 +46,10 @@ public:
     virtual ~CloneContext() = default;
     /// The copy of `original` when it lies inside the cloned tree, else `original` itself.
     virtual Object* Remap(Object* original) = 0;
+    /// A pending `scene:` reference being copied: the id of the object it names in the target
+    /// scene (a null id when absent), or the pending id itself when the copy stays a template.
+    /// The default keeps it pending.
+    virtual ObjectId ResolveSceneReference(ObjectId pending) { return pending; }
 };
 
 /// Names of an enum's values for scene files:
@@ -163,6 +172,13 @@ public:
                 return true;
             }
             if (!v.is_string()) return Fail(ctx, "a reference path", v);
+            const std::string& path = v.get_ref<const std::string&>();
+            if (path.rfind(SceneRefs::kPrefix, 0) == 0) {
+                uint32_t token = ctx.SceneReference(path.substr(SceneRefs::kPrefix.size()), Target::StaticType());
+                if (token == 0) return false;
+                f = T::FromId(ObjectId{0, token});
+                return true;
+            }
             T* slot = &f;
             ctx.ResolveLater(v.get<std::string>(), Target::StaticType(),
                              [slot](Object* o) { *slot = static_cast<Target*>(o); });
@@ -197,8 +213,12 @@ public:
             for (size_t i = 0; i < s.size(); ++i) CodecFor<E>()->Copy(&d[i], &s[i], ctx);
         } else if constexpr (detail::IsRef<T>::value) {
             using Target = typename detail::IsRef<T>::Target;
-            Object* o = s.Get() ? ctx.Remap(static_cast<Object*>(s.Get())) : nullptr;
-            d = static_cast<Target*>(o);
+            if (SceneRefs::IsPending(s.id())) {
+                d = T::FromId(ctx.ResolveSceneReference(s.id()));
+            } else {
+                Object* o = s.Get() ? ctx.Remap(static_cast<Object*>(s.Get())) : nullptr;
+                d = static_cast<Target*>(o);
+            }
         } else if constexpr (detail::IsRecord<T>) {
             CopyRecordFields(T::StaticType(), &d, &s, ctx);
         } else {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Dispatch.h"
 #include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 
@@ -160,8 +161,9 @@ void LifecycleAccess::ActivateTree(GameObject& g) {
 }
 
 void LifecycleAccess::DeactivateTree(GameObject& g) {
-    for (auto& c : g.components_)
-        if (c->enableDelivered_) Disable(*c);
+    // Index loops: an OnDisable may add components or children; those were never enabled.
+    for (size_t i = 0; i < g.components_.size(); ++i)
+        if (g.components_[i]->enableDelivered_) Disable(*g.components_[i]);
     if (Runtime* rt = Runtime::TryCurrent()) rt->StopCoroutines(&g);
     for (size_t i = 0; i < g.children_.size(); ++i)
         if (g.children_[i]->activeSelf_) DeactivateTree(*g.children_[i]);
@@ -170,30 +172,47 @@ void LifecycleAccess::DeactivateTree(GameObject& g) {
 void LifecycleAccess::Enable(Component& c) {
     if (c.enableDelivered_ || !c.awoken_) return;
     c.enableDelivered_ = true;
+    Runtime* rt = Runtime::TryCurrent();
+    // Joins the update lists before OnEnable, so an OnEnable that switches itself off leaves them.
+    if (rt)
+        if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) rt->RegisterScript(s);
     Dispatch(&c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.started_ && !c.startQueued_) {
-        if (Runtime* rt = Runtime::TryCurrent()) rt->QueueStart(&c);
-    }
+    if (!c.started_ && !c.startQueued_ && rt) rt->QueueStart(&c);
 }
 
 void LifecycleAccess::Disable(Component& c) {
     if (!c.enableDelivered_) return;
     c.enableDelivered_ = false;
+    if (Runtime* rt = Runtime::TryCurrent())
+        if (auto* s = dynamic_cast<ScriptBehaviour*>(&c)) rt->UnregisterScript(s);
     Dispatch(&c, "OnDisable", [&] { c.OnDisable(); });
 }
 
+static void StopScripts(Component& c) {
+    if (auto* s = dynamic_cast<ScriptBehaviour*>(&c))
+        if (Runtime* rt = Runtime::TryCurrent()) {
+            rt->StopCoroutines(s);
+            rt->CancelInvokes(s);
+        }
+}
+
 void LifecycleAccess::TearDownTree(GameObject& g) {
-    for (auto& child : g.children_) TearDownTree(*child);
-    for (auto& c : g.components_) {
+    for (size_t i = 0; i < g.children_.size(); ++i) TearDownTree(*g.children_[i]);
+    for (size_t i = 0; i < g.components_.size(); ++i) {
+        Component* c = g.components_[i].get();
+        if (c->destroying_) continue;
         if (c->enableDelivered_) Disable(*c);
-        if (c->awoken_ && !c->destroying_) Dispatch(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
         c->destroying_ = true;
+        if (c->awoken_) Dispatch(c, "OnDestroy", [&] { c->OnDestroy(); });
+        StopScripts(*c);
     }
 }
 
 void LifecycleAccess::RunStart(Component& c) {
     c.startQueued_ = false;
-    if (c.started_ || c.destroying_) return;
+    if (c.started_ || c.destroying_ || c.destroyQueued_) return;
+    // A component switched off again before its Start waits until it is next enabled.
+    if (!c.enableDelivered_) return;
     c.started_ = true;
     Dispatch(&c, "Start", [&] { c.Start(); });
 }
@@ -201,6 +220,64 @@ void LifecycleAccess::RunStart(Component& c) {
 bool LifecycleAccess::StartQueued(const Component& c) { return c.startQueued_; }
 void LifecycleAccess::SetStartQueued(Component& c, bool q) { c.startQueued_ = q; }
 bool LifecycleAccess::IsDestroying(const Component& c) { return c.destroying_; }
+void LifecycleAccess::MarkDestroyQueued(Component& c) { c.destroyQueued_ = true; }
+void LifecycleAccess::MarkDestroyQueued(GameObject& g) {
+    for (auto& c : g.components_) c->destroyQueued_ = true;
+    for (auto& child : g.children_) MarkDestroyQueued(*child);
+}
+bool LifecycleAccess::IsDestroyQueued(const Component& c) { return c.destroyQueued_; }
+ScriptSchedule& LifecycleAccess::Schedule(ScriptBehaviour& s) { return s.schedule_; }
+
+GameObject* LifecycleAccess::AttachChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    raw->parent_ = &parent;
+    raw->scene_ = nullptr;
+    parent.children_.push_back(std::move(child));
+    raw->SetActiveInHierarchyCached(parent.activeInHierarchy_);
+    raw->transform_->dirty_ = false;
+    raw->transform_->MarkDirty();
+    return raw;
+}
+
+void LifecycleAccess::DestroyObjectNow(GameObject& g) {
+    ObjectId id = g.objectId();
+    TearDownTree(g);
+    // The callbacks may have destroyed or moved the object; find its owner afresh.
+    if (Object::Resolve(id) != &g) return;
+    std::unique_ptr<GameObject> owned;
+    if (GameObject* p = g.parent_) {
+        auto& v = p->children_;
+        auto it = std::find_if(v.begin(), v.end(), [&](auto& c) { return c.get() == &g; });
+        if (it != v.end()) {
+            owned = std::move(*it);
+            v.erase(it);
+        }
+    } else if (g.scene_) {
+        owned = g.scene_->TakeRoot(&g);
+    }
+    owned.reset();
+}
+
+void LifecycleAccess::DestroyComponentNow(Component& c) {
+    GameObject* g = c.gameObject_;
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Errorf("Can't destroy the Transform of {}: destroy the object instead", g ? g->DebugName() : "?");
+        return;
+    }
+    ObjectId id = c.objectId();
+    if (!c.destroying_) {
+        if (c.enableDelivered_) Disable(c);
+        c.destroying_ = true;
+        if (c.awoken_) Dispatch(&c, "OnDestroy", [&] { c.OnDestroy(); });
+        StopScripts(c);
+    }
+    if (!g || Object::Resolve(id) != &c) return;
+    auto& v = g->components_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
+    if (it == v.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    v.erase(it);
+}
 
 // ---- scene ----
 

@@ -2,10 +2,14 @@
 // GameObject, Behaviour, the scene loader and Instantiate share these so the order is one order.
 #pragma once
 
+#include <memory>
+
 namespace sling {
 
 class Component;
 class GameObject;
+class ScriptBehaviour;
+struct ScriptSchedule;
 
 struct LifecycleAccess {
     /// Awake (once) then OnEnable for each component of one object, in component order.
@@ -25,6 +29,20 @@ struct LifecycleAccess {
     static bool StartQueued(const Component& c);
     static void SetStartQueued(Component& c, bool q);
     static bool IsDestroying(const Component& c);
+    /// Destroy was called on the component (or on an object holding it): it never starts.
+    static void MarkDestroyQueued(Component& c);
+    static void MarkDestroyQueued(GameObject& g);  ///< the whole subtree
+    static bool IsDestroyQueued(const Component& c);
+    static ScriptSchedule& Schedule(ScriptBehaviour& s);
+
+    /// Appends `child` (a detached tree) to `parent`'s children without any callback; the caller
+    /// decides whether the tree wakes (Instantiate, the scene loader).
+    static GameObject* AttachChild(GameObject& parent, std::unique_ptr<GameObject> child);
+    /// Tears the subtree down (OnDisable, OnDestroy, its sequences and scheduled calls stopped) and
+    /// frees it. An object that no scene or parent owns is only torn down.
+    static void DestroyObjectNow(GameObject& g);
+    /// Tears one component down and removes it from its object (a Transform cannot be removed).
+    static void DestroyComponentNow(Component& c);
     /// While a scene file is being built, objects get no callbacks until the loader wakes them.
     static bool& Suspended();
 };

@@ -40,6 +40,13 @@ public:
 
     ObjectId id() const { return id_; }
     void Reset() { id_ = {}; }
+    /// A handle from a raw id (engine-internal: the loader and Instantiate use it for pending
+    /// `scene:` references, whose ids have slot 0 and so always read null).
+    static Ref FromId(ObjectId id) {
+        Ref r;
+        r.id_ = id;
+        return r;
+    }
 
 private:
     ObjectId id_;

@@ -70,26 +70,63 @@ public:
     /// Headless: n frames of 1/60 s.
     void RunFrames(int n);
 
+    /// Windowed runs: frames of measured real time, capped at Time::targetFrameRate by sleeping,
+    /// until a quit is requested.
+    void RunRealTime();
+
     // Scenes.
     Scene* activeScene() const;
     /// Holds the DontDestroyOnLoad objects.
     Scene& persistentScene();
+    /// The live scenes in load order, then the persistent one; prefab templates never.
     std::vector<Scene*> loadedScenes() const;
-    /// Makes an empty live scene the active one (tests, tools).
-    Scene& CreateScene(const std::string& name);
+    /// Adds an empty live scene and makes it the active one (the scene loader, tests, tools).
+    Scene& CreateScene(const std::string& name, int buildIndex = -1);
+    /// The scene new objects land in; must be a loaded live scene (null leaves none active).
+    void SetActiveScene(Scene* scene);
+    /// Tells the subsystems, tears every object of the scene down (OnDisable, OnDestroy, sequences
+    /// and scheduled calls stopped) and frees it. The persistent scene is only emptied. The active
+    /// scene stays what it was until the loader sets a new one (OnDisable during an unload sees
+    /// the old scene as active).
+    void UnloadScene(Scene* scene);
+    /// Unloads every scene (end of a run or a test, before the subsystems are removed).
+    void UnloadAllScenes();
+    /// Restarts Time::timeSinceLevelLoad (the loader calls it when a scene has been opened).
+    void MarkLevelLoaded();
 
     // Raw input from the platform layer or a test; drained in the input phase.
     void PushEvent(const InputEvent& e);
     /// Runs fn on the main thread in the next input phase (safe from any thread).
     void Post(std::function<void()> fn);
 
-    // Lifecycle services used by objects and components.
+    /// Unscaled real-time timer on the main thread (the ads stand-in's latencies and countdowns):
+    /// `fn` runs in the input phase once `seconds` of unscaled time have passed. Returns an id.
+    int AddUnscaledTimer(float seconds, std::function<void()> fn);
+    void CancelUnscaledTimer(int id);
+
+    /// The app went to the background (true) or came back: OnApplicationPause on every script of
+    /// every active object, enabled or not.
+    void SendApplicationPause(bool paused);
+
+    // Lifecycle services used by objects and components (engine-internal).
     void QueueStart(Component* c);
+    /// The Start pass: runs pending Starts, repeating until none is left (phase 2, and the scene
+    /// loader after waking a new scene).
+    void RunPendingStarts();
     void Destroy(Object* o, float delay);
+    void DestroyImmediate(Object* o);
     void StopCoroutines(GameObject* owner);
     void StopCoroutines(ScriptBehaviour* owner);
     void CancelInvokes(ScriptBehaviour* owner);
+    /// Moves the object's root into the persistent scene.
     void MarkDontDestroyOnLoad(GameObject* root);
+    /// Scripts join the update lists when enabled on an active object and leave when disabled.
+    void RegisterScript(ScriptBehaviour* s);
+    void UnregisterScript(ScriptBehaviour* s);
+    /// Inside a fixed step (FixedUpdate, physics callbacks, fixed-step sequences).
+    bool inFixedStep() const;
+    /// Fraction of a fixed step the simulation's time runs ahead of the last step (render blend).
+    float fixedStepAlpha() const;
 
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }

@@ -91,6 +91,7 @@ public:
 
 private:
     friend class GameObject;
+    friend struct LifecycleAccess;
     void MarkDirty();
     void UpdateWorld() const;
     void SetWorldPoseRaw(Vector3 p, Quaternion r);
