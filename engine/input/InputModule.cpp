@@ -1,11 +1,55 @@
 #include "engine/input/InputModule.h"
 
+#include <memory>
+
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/Platform.h"
 
 namespace sling {
+namespace {
+
+/// Fixes this frame's input states and passes the app's lifecycle notices on.
+class InputSubsystem final : public Subsystem {
+public:
+    void OnInput(const std::vector<InputEvent>& events) override {
+        InputState::BeginFrame(events, Time::unscaledDeltaTime());
+        for (const InputEvent& e : events) {
+            if (e.type == InputEventType::FocusLost)
+                Platform::SetApplicationPaused(true);
+            else if (e.type == InputEventType::FocusGained)
+                Platform::SetApplicationPaused(false);
+            else if (e.type == InputEventType::Quit)
+                Platform::Quit();
+        }
+    }
+    // Before the UI, which reads the screen size this phase fixed.
+    int order() const override { return -100; }
+};
+
+std::unique_ptr<InputSubsystem>& Installed() {
+    static std::unique_ptr<InputSubsystem> s;
+    return s;
+}
+
+}  // namespace
 
 void RegisterInputTypes() {}
-void InstallInput(Runtime&) {}
-void UninstallInput(Runtime&) {}
+
+void InstallInput(Runtime& rt) {
+    InputState::Reset();
+    Screen::SetPixelSize(rt.options().screenWidth, rt.options().screenHeight);
+    if (Installed()) rt.RemoveSubsystem(Installed().get());
+    Installed() = std::make_unique<InputSubsystem>();
+    rt.AddSubsystem(Installed().get());
+}
+
+void UninstallInput(Runtime& rt) {
+    if (!Installed()) return;
+    rt.RemoveSubsystem(Installed().get());
+    Installed().reset();
+}
 
 }  // namespace sling

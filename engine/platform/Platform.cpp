@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/core/Runtime.h"
+
 namespace sling::Platform {
 namespace {
 
@@ -26,6 +28,7 @@ void SetVersion(const std::string& text) {
 
 void Quit() {
     State().quit = true;
+    if (Runtime* rt = Runtime::TryCurrent()) rt->RequestQuit();
 }
 bool QuitRequested() {
     return State().quit;
