@@ -24,6 +24,8 @@ class Assets {
 public:
     /// Registers the loader of a kind ("clip", "mesh", "texture", "prefab", ...).
     static void RegisterLoader(const std::string& kind, AssetLoader loader);
+    /// The loader registered for a kind (empty when none): lets a module extend another's kind.
+    static AssetLoader FindLoader(const std::string& kind);
     /// "kind:path" -> the asset, loaded on first use and cached; null (with `error`) when it fails.
     static std::shared_ptr<Asset> Load(std::string_view reference, std::string& error);
     template <class T>

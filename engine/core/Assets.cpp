@@ -19,6 +19,11 @@ AssetState& State() {
 
 void Assets::RegisterLoader(const std::string& kind, AssetLoader loader) { State().loaders[kind] = std::move(loader); }
 
+AssetLoader Assets::FindLoader(const std::string& kind) {
+    auto it = State().loaders.find(kind);
+    return it == State().loaders.end() ? AssetLoader{} : it->second;
+}
+
 std::shared_ptr<Asset> Assets::Load(std::string_view reference, std::string& error) {
     AssetState& s = State();
     if (auto it = s.cache.find(reference); it != s.cache.end()) return it->second;
