@@ -1,11 +1,123 @@
 #include "engine/render/RenderModule.h"
 
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/MeshAssets.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/BuiltinTextures.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace sling {
 
-void RegisterRenderTypes() {}
-void InstallRender(Runtime&) {}
-void UninstallRender(Runtime&) {}
+namespace {
+
+std::unique_ptr<RenderSystem>& Installed() {
+    static std::unique_ptr<RenderSystem> s;
+    return s;
+}
+
+std::shared_ptr<Texture2D> LoadTexture(const std::string& path, std::string& error) {
+    if (path.rfind("builtin/", 0) == 0) {
+        auto t = MakeBuiltinTexture(path.substr(8));
+        if (!t) error = "no builtin texture \"" + path.substr(8) + "\"";
+        return t;
+    }
+    std::string file = "assets/" + path + ".png";
+    auto bytes = Paths::ReadAsset(file);
+    if (!bytes) {
+        error = "cannot read " + file;
+        return nullptr;
+    }
+    std::string why;
+    auto t = Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why);
+    if (!t) error = file + ": " + why;
+    return t;
+}
+
+template <class T>
+std::shared_ptr<T> LoadJsonAsset(const std::string& path, const char* suffix, std::string& error) {
+    std::string file = "assets/" + path + suffix;
+    auto text = Paths::ReadAsset(file);
+    if (!text) {
+        error = "cannot read " + file;
+        return nullptr;
+    }
+    return T::FromJson(*text, file, error);
+}
+
+bool Install(Runtime& rt, RenderSystem::Mode mode, std::string& error) {
+    UninstallRender(rt);
+    auto sys = std::make_unique<RenderSystem>();
+    if (!sys->Open(mode, rt.options().screenWidth, rt.options().screenHeight, error)) return false;
+    if (mode == RenderSystem::Mode::Window) {
+        // The window's drawable may differ from the asked size (high-DPI screens, tiling window
+        // managers): tell the input layer the real one first thing.
+        InputEvent e;
+        e.type = InputEventType::Resize;
+        e.x = static_cast<float>(sys->width());
+        e.y = static_cast<float>(sys->height());
+        rt.PushEvent(e);
+    }
+    rt.AddSubsystem(sys.get());
+    Installed() = std::move(sys);
+    return true;
+}
+
+}  // namespace
+
+void RegisterRenderTypes() {
+    RegisterType<Camera>();
+    RegisterType<Light>();
+    RegisterType<MeshRenderer>();
+    RegisterType<SkinnedMeshRenderer>();
+    RegisterType<SpriteRenderer>();
+    RegisterType<LineRenderer>();
+    RegisterType<ParticleSystem>();
+    RegisterType<SceneLighting>();
+    MeshAssets::SetPrimitiveGenerator(&Primitives::FromReference);
+    Assets::RegisterLoader("texture",
+                           [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                               return LoadTexture(path, error);
+                           });
+    Assets::RegisterLoader(
+        "sprite", [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+            auto tex = std::dynamic_pointer_cast<Texture2D>(Assets::Load("texture:" + path, error));
+            if (!tex) return nullptr;
+            return Sprite::Create(tex);
+        });
+    Assets::RegisterLoader("material",
+                           [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                               return LoadJsonAsset<Material>(path, ".material.json", error);
+                           });
+    Assets::RegisterLoader("particles",
+                           [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                               return LoadJsonAsset<ParticleSettings>(path, ".particles.json", error);
+                           });
+}
+
+void InstallRender(Runtime& rt) {
+    if (rt.options().headless) return;
+    std::string error;
+    if (!Install(rt, RenderSystem::Mode::Window, error)) Log::Error("Renderer: " + error);
+}
+
+bool InstallOffscreenRender(Runtime& rt, std::string& error) {
+    return Install(rt, RenderSystem::Mode::Offscreen, error);
+}
+
+void UninstallRender(Runtime& rt) {
+    if (!Installed()) return;
+    rt.RemoveSubsystem(Installed().get());
+    Installed().reset();
+}
 
 }  // namespace sling

@@ -1,12 +1,24 @@
 // The render module's entry points: type registration (once per process) and its subsystem.
 #pragma once
 
+#include <string>
+
 namespace sling {
 
 class Runtime;
 
+/// Registers the render components (Camera, Light, MeshRenderer, SkinnedMeshRenderer,
+/// SpriteRenderer, LineRenderer, ParticleSystem, SceneLighting) and the asset kinds `texture:`
+/// (assets/<path>.png, or builtin/<name>), `sprite:` (a whole PNG as a sprite), `material:`
+/// (assets/<path>.material.json), `particles:` (assets/<path>.particles.json), and the primitive
+/// generator behind "mesh:primitive/...".
 void RegisterRenderTypes();
+/// Opens the game window and installs the render subsystem, unless the runtime is headless. A
+/// window that cannot be opened is reported in one line; the runtime then runs without drawing.
 void InstallRender(Runtime& rt);
+/// Installs a render subsystem drawing offscreen at the runtime's screen size (screenshots,
+/// tests, benchmarks), headless runtime or not. False with `error` when no GL context can be made.
+bool InstallOffscreenRender(Runtime& rt, std::string& error);
 void UninstallRender(Runtime& rt);
 
 }  // namespace sling
