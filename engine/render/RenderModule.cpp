@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/core/Log.h"
-#include "engine/core/MeshAssets.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/BuiltinTextures.h"
@@ -15,6 +14,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+
+// The mesh asset kind arrives with the scene files; until then primitives are built in code only.
+#if __has_include("engine/core/MeshAssets.h")
+#include "engine/core/MeshAssets.h"
+#define SLING_HAS_MESH_ASSETS 1
+#endif
 
 namespace sling {
 
@@ -83,7 +88,9 @@ void RegisterRenderTypes() {
     RegisterType<LineRenderer>();
     RegisterType<ParticleSystem>();
     RegisterType<SceneLighting>();
+#ifdef SLING_HAS_MESH_ASSETS
     MeshAssets::SetPrimitiveGenerator(&Primitives::FromReference);
+#endif
     Assets::RegisterLoader("texture",
                            [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                                return LoadTexture(path, error);
