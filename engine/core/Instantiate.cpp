@@ -76,8 +76,10 @@ private:
 
 enum class Placement { KeepWorld, KeepLocal, At };
 
+/// The copy's root; `counterpart`, when given, gets the copy of `wanted` (a component of the tree).
 GameObject* Copy(const GameObject* original, Transform* parent, Placement placement, Vector3 position,
-                 Quaternion rotation) {
+                 Quaternion rotation, const Component* wanted = nullptr,
+                 Ref<Component>* counterpart = nullptr) {
     if (!original) throw NullReference("the object to instantiate is null");
     Runtime& rt = Runtime::Current();
     Scene* target = parent ? parent->gameObject()->scene() : rt.activeScene();
@@ -87,6 +89,9 @@ GameObject* Copy(const GameObject* original, Transform* parent, Placement placem
     std::unique_ptr<GameObject> root = copy.Build(*original);
     copy.CopyFields();
     root->name = original->name + "(Clone)";
+    if (counterpart)
+        *counterpart =
+            static_cast<Component*>(copy.Remap(const_cast<Object*>(static_cast<const Object*>(wanted))));
 
     const Transform* from = original->transform();
     Transform* t = root->transform();
@@ -118,6 +123,22 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent) {
     return Copy(original, parent, Placement::At, position, rotation);
+}
+
+Component* InstantiateComponent(const Component* original, Transform* parent) {
+    if (!original) throw NullReference("the object to instantiate is null");
+    Ref<Component> counterpart;
+    Copy(original->gameObject(), parent, parent ? Placement::KeepLocal : Placement::KeepWorld, {}, {},
+         original, &counterpart);
+    return counterpart.Get();
+}
+
+Component* InstantiateComponent(const Component* original, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+    if (!original) throw NullReference("the object to instantiate is null");
+    Ref<Component> counterpart;
+    Copy(original->gameObject(), parent, Placement::At, position, rotation, original, &counterpart);
+    return counterpart.Get();
 }
 
 }  // namespace sling

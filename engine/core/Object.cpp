@@ -1,6 +1,9 @@
 #include "engine/core/Object.h"
 
+#include <cstdlib>
 #include <vector>
+
+#include <cxxabi.h>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
@@ -63,7 +66,15 @@ size_t Object::LiveCount() { return Table().live; }
 std::string Object::DebugName() const { return GetType().name(); }
 
 void ThrowNullReference(const char* typeName) {
-    throw NullReference(std::string("null reference to ") + typeName);
+    // The log line names the type as the code does ("sling::Rigidbody" reads "Rigidbody").
+    std::string name = typeName;
+    int status = 0;
+    if (char* readable = abi::__cxa_demangle(typeName, nullptr, nullptr, &status)) {
+        name = readable;
+        std::free(readable);
+    }
+    if (name.rfind("sling::", 0) == 0) name.erase(0, 7);
+    throw NullReference("null reference to " + name);
 }
 
 }  // namespace sling

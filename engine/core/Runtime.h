@@ -157,10 +157,21 @@ GameObject* Instantiate(const GameObject* original);
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays = false);
 GameObject* Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                         Transform* parent = nullptr);
+/// Copies the object holding a component; returns the copy's counterpart of that component.
+Component* InstantiateComponent(const Component* original, Transform* parent = nullptr);
+Component* InstantiateComponent(const Component* original, Vector3 position, Quaternion rotation,
+                                Transform* parent = nullptr);
 template <class T>
-T* Instantiate(const T* original) requires std::is_base_of_v<Component, T> {
-    GameObject* g = Instantiate(original->gameObject());
-    return g ? g->template GetComponent<T>() : nullptr;
+T* Instantiate(const T* original, Transform* parent = nullptr)
+    requires std::is_base_of_v<Component, T>
+{
+    return static_cast<T*>(InstantiateComponent(original, parent));
+}
+template <class T>
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr)
+    requires std::is_base_of_v<Component, T>
+{
+    return static_cast<T*>(InstantiateComponent(original, position, rotation, parent));
 }
 
 /// First active instance of T in the loaded scenes.

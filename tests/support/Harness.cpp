@@ -65,10 +65,16 @@ Harness::Harness(HarnessOptions options) : options_(options), log_(std::make_uni
     runtime_ = std::make_unique<Runtime>(ro);
     if (options_.startEngine) StartEngine(*runtime_);
     prefabs_ = std::make_unique<Scene>("test prefabs", -1, Scene::Kind::Prefab);
+#if SLING_HARNESS_HAS_SCENES
+    SceneManager::Reset();
+#endif
 }
 
 Harness::~Harness() {
     // Objects go while every subsystem is still there to let them leave it.
+#if SLING_HARNESS_HAS_SCENES
+    SceneManager::Reset();
+#endif
     runtime_->UnloadAllScenes();
     prefabs_.reset();
     if (options_.startEngine) StopEngine(*runtime_);

@@ -137,7 +137,8 @@ TEST_F(DestroyTest, ANullReferenceAbandonsOnlyThatCallback) {
     h.Frames(3);
     // Each frame: one line naming the object, the component and the call; the rest of the
     // callback is skipped, the next behaviour's Update and the faulty one's LateUpdate still run.
-    EXPECT_EQ(h.CountLogged("NullReference in Faulty#Probe.Update"), 3) << h.LogText();
+    EXPECT_EQ(h.CountLogged("NullReference in Faulty#Probe.Update: null reference to GameObject"), 3)
+        << h.LogText();
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "Faulty.Update"), 0);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "Next.Update"), 3);
     EXPECT_EQ(faulty->lateUpdates, 3);

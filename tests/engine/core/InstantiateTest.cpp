@@ -195,9 +195,22 @@ TEST_F(InstantiateTest, CopiesALiveObject) {
     EXPECT_EQ(clone->GetComponent<Holder>()->self.Get(), clone);
     EXPECT_EQ(live->GetComponent<Holder>()->self.Get(), live);
     EXPECT_EQ(g_wakes.front(), "Live(Clone).Awake");
-    auto* viaComponent = Instantiate(live->GetComponent<Holder>());
-    ASSERT_NE(viaComponent, nullptr);
-    EXPECT_EQ(viaComponent->gameObject()->name, "Live(Clone)");
+}
+
+TEST_F(InstantiateTest, InstantiatingAComponentCopiesItsObjectAndGivesTheCounterpart) {
+    GameObject* g = GameObject::Create("Twins");
+    g->AddComponent<Holder>()->count = 1;
+    auto* second = g->AddComponent<Holder>();
+    second->count = 2;
+    Holder* copy = Instantiate(second);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(copy->gameObject()->name, "Twins(Clone)");
+    EXPECT_EQ(copy->count, 2);
+    EXPECT_EQ(copy->gameObject()->GetComponents<Holder>().at(1), copy);
+
+    Holder* placed = Instantiate(second, Vector3(0, 5, 0), Quaternion::identity());
+    EXPECT_EQ(placed->transform()->position(), Vector3(0, 5, 0));
 }
 
 TEST_F(InstantiateTest, SceneReferencesResolveInTheSceneTheCopyLandsIn) {
