@@ -1,16 +1,62 @@
-// slingstunt: the game's executable. For now it carries the global options and the prefs command;
-// the game loop and the other subcommands join it as they are built.
+// slingstunt: the game's executable. Global options may stand before or after the subcommand; each
+// subcommand lives in its own file (see Commands.h). Without a subcommand the game starts at build
+// index 0.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
 #include <iostream>
 
+#include "app/Commands.h"
 #include "app/PrefsCommand.h"
+#include "app/Session.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/platform/Paths.h"
+#include "engine/platform/Platform.h"
+
+namespace {
+
+constexpr const char* kVersion = "0.1.0";
+
+// "1280x720" -> 1280, 720; sizes up to 16384 on a side.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    unsigned a = 0, b = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%5u%c%5u%c", &a, &x, &b, &extra) != 3 || x != 'x') return false;
+    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The game itself. The window comes with the renderer; until it is there the entry scene runs headless.
+int RunGame(AppOptions options) {
+    if (!options.headless) std::cerr << "slingstunt: this build has no game window yet; running headless\n";
+    options.headless = true;
+    GameSession session(options);
+    std::string error;
+    if (!session.Start(error) || !sling::SceneManager::OpenScene("0", error)) {
+        sling::Log::Error(error);
+        return 2;
+    }
+    session.runtime().RunFrames(1);
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"slingstunt: a car-stunt game"};
     app.fallthrough();
-    app.set_version_flag("--version", "slingstunt 0.1.0");
+    app.set_version_flag("--version", std::string("slingstunt ") + kVersion);
     std::string dataDir;
     bool headless = false;
     int seed = sling::Random::kDefaultSeed;
@@ -18,20 +64,45 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Directory for prefs.db, log.txt and events.jsonl");
     app.add_flag("--headless", headless, "No window, no audio device");
     app.add_option("--seed", seed, "Seed of the random generator");
-    app.add_option("--size", size, "Headless screen size WxH");
+    app.add_option("--size", size, "Screen size for headless runs and screenshots, WxH (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& s) {
+                int w, h;
+                return ParseSize(s, w, h) ? std::string()
+                                          : "expected WxH such as 1280x720, got \"" + s + "\"";
+            },
+            "WxH"));
     PrefsCommand prefs(app);
+    std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
+    for (auto& c : commands) c->Define(app);
+    app.require_subcommand(0, 1);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "slingstunt: " << e.what() << "\n";
+        std::cerr << "slingstunt: " << OneLine(e.what()) << "\n";
         return 2;
     }
-    if (!dataDir.empty() && !sling::Paths::SetDataDir(dataDir)) return 2;
-    sling::Random::InitState(seed);
-    if (prefs.Chosen()) return prefs.Run(sling::Paths::DataDir());
-    std::cerr << "slingstunt: the game itself is not built yet; try --help\n";
-    return 1;
+
+    try {
+        AppOptions options;
+        if (!dataDir.empty() && !sling::Paths::SetDataDir(dataDir)) return 2;
+        options.dataDir = sling::Paths::DataDir();
+        options.headless = headless;
+        options.seed = seed;
+        ParseSize(size, options.width, options.height);
+        sling::Platform::SetVersion(kVersion);
+        sling::Random::InitState(seed);
+
+        if (prefs.Chosen()) return prefs.Run(options.dataDir);
+        for (auto& c : commands)
+            if (c->Chosen()) return c->Run(options);
+        return RunGame(options);
+    } catch (const std::exception& e) {
+        // Nothing should get here; if something does, it is one line, not a crash.
+        std::cerr << "slingstunt: " << OneLine(e.what()) << "\n";
+        return 1;
+    }
 }

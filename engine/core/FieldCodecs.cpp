@@ -74,7 +74,9 @@ bool LoadRecordFields(const TypeInfo& type, void* record, const nlohmann::json& 
             ctx.Error(fmt::format("{} has no field \"{}\"", type.name(), it.key()));
             return false;
         }
+        ctx.EnterField(it.key());
         if (!f->codec->Load(f->Get(record), it.value(), ctx)) return false;
+        ctx.Leave();
     }
     return true;
 }

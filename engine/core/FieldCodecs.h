@@ -38,6 +38,14 @@ public:
     /// resolves it in the clone's scene (see SceneRefs.h), or 0 after reporting an error (a loader
     /// that refuses them in scene files). The default registers the path with SceneRefs.
     virtual uint32_t SceneReference(const std::string& path, const TypeInfo& wanted);
+    /// Scene files resolve `scene:` paths themselves, in the scene being loaded: the codec then hands
+    /// them to ResolveLater like any other path instead of to SceneReference.
+    virtual bool ResolvesScenePaths() const { return false; }
+    /// Where the value being read sits, for the error line ("onClick[0].target"): codecs of arrays
+    /// and records step into each element and field and back out.
+    virtual void EnterField(const std::string& /*name*/) {}
+    virtual void EnterIndex(size_t /*index*/) {}
+    virtual void Leave() {}
 };
 
 /// What a codec may ask of Instantiate while copying one tree.
@@ -159,7 +167,9 @@ public:
             f.reserve(v.size());
             for (size_t i = 0; i < v.size(); ++i) {
                 f.emplace_back();
+                ctx.EnterIndex(i);
                 if (!CodecFor<E>()->Load(&f.back(), v[i], ctx)) return false;
+                ctx.Leave();
             }
             if constexpr (detail::IsRef<E>::value) {
                 // References resolve later; the element addresses are stable from here on.
@@ -173,7 +183,7 @@ public:
             }
             if (!v.is_string()) return Fail(ctx, "a reference path", v);
             const std::string& path = v.get_ref<const std::string&>();
-            if (path.rfind(SceneRefs::kPrefix, 0) == 0) {
+            if (path.rfind(SceneRefs::kPrefix, 0) == 0 && !ctx.ResolvesScenePaths()) {
                 uint32_t token = ctx.SceneReference(path.substr(SceneRefs::kPrefix.size()), Target::StaticType());
                 if (token == 0) return false;
                 f = T::FromId(ObjectId{0, token});

@@ -1,0 +1,59 @@
+#include "app/Session.h"
+
+#include "engine/Engine.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Project.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
+
+GameSession::GameSession(const AppOptions& options) : options_(options) {}
+
+GameSession::~GameSession() {
+    if (runtime_) {
+        // Objects leave while every subsystem is still there to let them go.
+        runtime_->UnloadAllScenes();
+        if (engineStarted_) sling::StopEngine(*runtime_);
+        runtime_.reset();
+    }
+    sling::SceneManager::Reset();
+    sling::Resources::Clear();
+    sling::Assets::Clear();
+    sling::Prefs::Close();
+    sling::Log::SetFile("");
+}
+
+bool GameSession::Start(std::string& error) {
+    sling::Content::SetReader(&sling::Paths::ReadAsset);
+    sling::Log::SetFile(options_.dataDir + "/log.txt");
+    sling::Prefs::Open(options_.dataDir);
+    if (!sling::Project::Reload(error)) return false;
+    sling::Time::SetFixedDeltaTime(sling::Project::Current().fixedDeltaTime);
+
+    sling::RuntimeOptions ro;
+    ro.headless = options_.headless;
+    ro.seed = static_cast<uint64_t>(options_.seed);
+    ro.screenWidth = options_.width;
+    ro.screenHeight = options_.height;
+    ro.dataDir = options_.dataDir;
+    runtime_ = std::make_unique<sling::Runtime>(ro);
+    sling::StartEngine(*runtime_);
+    engineStarted_ = true;
+
+    // The persistent services exist once, before the first scene, whichever scene that is.
+    auto boot = sling::Prefab::LoadFile(kBootPrefab, error);
+    if (!boot) return false;
+    sling::GameObject* services = sling::Instantiate(boot->root());
+    if (!services) {
+        error = std::string(kBootPrefab) + ": the boot prefab could not be copied";
+        return false;
+    }
+    sling::DontDestroyOnLoad(services);
+    return true;
+}

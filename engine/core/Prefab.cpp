@@ -1,0 +1,79 @@
+#include "engine/core/Prefab.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+#include "engine/core/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneLoader.h"
+
+namespace sling {
+namespace {
+
+// Files being read right now: a prefab that (through its children) contains itself would never end.
+std::set<std::string>& InProgress() {
+    static std::set<std::string> files;
+    return files;
+}
+
+struct InProgressMark {
+    std::string file;
+    explicit InProgressMark(std::string f) : file(std::move(f)) { InProgress().insert(file); }
+    ~InProgressMark() { InProgress().erase(file); }
+};
+
+}  // namespace
+
+Prefab::~Prefab() = default;
+
+std::string Prefab::FileOf(const std::string& path) {
+    return "scenes/prefabs/" + path + ".prefab.json";
+}
+
+std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error) {
+    auto asset = Assets::Load("prefab:" + path, error);
+    auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
+    if (asset && !prefab) error = fmt::format("prefab:{} is not a prefab", path);
+    return prefab;
+}
+
+std::shared_ptr<Prefab> Prefab::LoadFile(const std::string& file, std::string& error) {
+    if (InProgress().count(file)) {
+        error = fmt::format("{}: the prefab contains itself", file);
+        return nullptr;
+    }
+    auto text = Content::Read(file);
+    if (!text) {
+        error = fmt::format("{}: no such prefab file", file);
+        return nullptr;
+    }
+    return FromText(*text, file, error);
+}
+
+std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::string& file,
+                                         std::string& error) {
+    InProgressMark mark(file);
+    nlohmann::json doc;
+    if (!SceneLoader::ParseFile(text, file, doc, error)) return nullptr;
+    std::shared_ptr<Prefab> prefab(new Prefab());
+    auto root = SceneLoader::BuildPrefab(doc, file, prefab->source_, error);
+    if (!root) return nullptr;
+    prefab->file_ = file;
+    prefab->scene_ = std::make_unique<Scene>(root->name, -1, Scene::Kind::Prefab);
+    prefab->root_ = prefab->scene_->AddRoot(std::move(root));
+    // "scenes/prefabs/props/coin.prefab.json" -> "coin"
+    std::string base = file.substr(file.find_last_of('/') + 1);
+    prefab->name = base.substr(0, base.find('.'));
+    return prefab;
+}
+
+void Prefab::RegisterLoader() {
+    Assets::RegisterLoader("prefab",
+                           [](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
+                               return LoadFile(FileOf(path), error);
+                           });
+}
+
+}  // namespace sling
