@@ -42,6 +42,7 @@ void ForEachSubsystem(const std::vector<Subsystem*>& list, std::string_view call
 
 template <class Fn>
 void Runtime::Impl::ForEachScript(Fn&& fn) {
+    CloseScriptHoles();
     ++scriptPasses;
     const size_t n = scripts.size();  // scripts enabled during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
@@ -49,7 +50,6 @@ void Runtime::Impl::ForEachScript(Fn&& fn) {
         if (s && s->started()) fn(*s);
     }
     --scriptPasses;
-    CloseScriptHoles();
 }
 
 void Runtime::Impl::CloseScriptHoles() {
@@ -383,8 +383,7 @@ void Runtime::UnregisterScript(ScriptBehaviour* s) {
     if (sch.updateSlot < 0) return;
     impl_->scripts[static_cast<size_t>(sch.updateSlot)] = nullptr;
     sch.updateSlot = -1;
-    ++impl_->scriptHoles;
-    impl_->CloseScriptHoles();
+    ++impl_->scriptHoles;  // closed by the next pass: unloading thousands stays linear
 }
 
 void Runtime::Destroy(Object* o, float delay) {

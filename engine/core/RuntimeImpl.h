@@ -24,8 +24,8 @@ struct Runtime::Impl {
     bool inStartPass = false;
 
     /// Every script enabled on an active object, in the order they were enabled. Leaving sets a
-    /// hole that is closed after the pass, so a pass never skips or repeats anyone; scripts that
-    /// join during a pass wait for the next one.
+    /// hole that the next pass closes before it starts, so a pass never skips or repeats anyone;
+    /// scripts that join during a pass wait for the next one.
     std::vector<ScriptBehaviour*> scripts;
     size_t scriptHoles = 0;
     int scriptPasses = 0;  ///< passes in progress (holes are closed only outside them)
