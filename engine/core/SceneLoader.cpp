@@ -238,7 +238,7 @@ public:
             return nullptr;
         }
         if (doc.contains("prefab")) {
-            if (!ExpandInstance(doc, nullptr, "", 0, source)) return nullptr;
+            if (!ExpandInstance(doc, nullptr, "", nullptr, 0, source)) return nullptr;
         } else {
             source = doc;
         }
@@ -313,7 +313,7 @@ private:
         }
         if (node.contains("prefab")) {
             json expanded;
-            if (!ExpandInstance(node, parent, parentPath, index, expanded)) return nullptr;
+            if (!ExpandInstance(node, parent, parentPath, arrayName, index, expanded)) return nullptr;
             return BuildObject(expanded, parent, parentPath, true);
         }
         return BuildObject(node, parent, parentPath, false);
@@ -506,10 +506,13 @@ private:
         return it != node.end() && it->is_string() ? it->get<std::string>() : "GameObject";
     }
 
-    bool ExpandInstance(const json& node, GameObject* parent, const std::string& parentPath, size_t index,
-                        json& out) {
-        At(parentPath.empty() ? fmt::format("objects[{}]", index)
-                              : fmt::format("{}/children[{}]", parentPath, index));
+    /// `arrayName` is "objects" or "children", null for the root of a prefab file.
+    bool ExpandInstance(const json& node, GameObject* parent, const std::string& parentPath,
+                        const char* arrayName, size_t index, json& out) {
+        if (arrayName)
+            At(parentPath, {fmt::format(".{}", arrayName), fmt::format("[{}]", index)});
+        else
+            At(parentPath);
         std::string prefabPath;
         std::vector<const json*> overrides;
         for (auto it = node.begin(); it != node.end(); ++it) {
@@ -517,7 +520,7 @@ private:
             const json& v = it.value();
             if (key == "prefab") {
                 if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-                    fieldPath_ = {".prefab"};
+                    fieldPath_.push_back(".prefab");
                     Error(detail::JsonTypeError("a prefab path", v));
                     return false;
                 }
@@ -528,7 +531,7 @@ private:
                 } else if (v.is_array()) {
                     for (const auto& o : v) overrides.push_back(&o);
                 } else {
-                    fieldPath_ = {".overrides"};
+                    fieldPath_.push_back(".overrides");
                     Error(detail::JsonTypeError("an object of overrides", v));
                     return false;
                 }
@@ -541,7 +544,7 @@ private:
         std::string why;
         auto prefab = Prefab::Load(prefabPath, why);
         if (!prefab) {
-            fieldPath_ = {".prefab"};
+            fieldPath_.push_back(".prefab");
             Error(fmt::format("cannot load prefab \"{}\": {}", prefabPath, why));
             return false;
         }
