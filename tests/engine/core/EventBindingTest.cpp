@@ -1,0 +1,75 @@
+// Event bindings: persistent calls and code listeners, in order, each through Dispatch.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "SceneTestTypes.h"
+
+namespace scenetest {
+namespace {
+
+class Thrower : public ScriptBehaviour {
+    SLING_TYPE(Thrower, ScriptBehaviour)
+public:
+    Ref<GameObject> missing;
+    void Boom() { missing->SetActive(false); }  // a null reference: logged, the next call still runs
+    static void Reflect(TypeBuilder<Thrower>& t) { t.Method("Boom", &Thrower::Boom); }
+};
+
+class EventBindingTest : public SceneFileTest {};
+
+TEST_F(EventBindingTest, CallsRunInOrderAndAFailingOneDoesNotStopTheRest) {
+    GameObject* g = GameObject::Create("Target");
+    auto* gadget = g->AddComponent<SceneGadget>();
+    auto* thrower = g->AddComponent<Thrower>();
+    std::vector<std::string> order;
+    EventBinding e;
+    e.AddPersistentCall(gadget, "Say", std::string("one"));
+    e.AddPersistentCall(thrower, "Boom");
+    e.AddPersistentCall(g, "Add", 5);  // an object target: its first component with the operation
+    int a = e.AddListener([&] { order.push_back("a:" + gadget->lastWord); });
+    e.AddListener([&] { order.push_back("b"); });
+    e.Invoke();
+    EXPECT_EQ(gadget->hits, 5);
+    EXPECT_EQ(order, (std::vector<std::string>{"a:one", "b"}));
+    EXPECT_EQ(h.CountLogged("NullReference"), 1);
+
+    e.RemoveListener(a);
+    order.clear();
+    e.Invoke();
+    EXPECT_EQ(order, std::vector<std::string>{"b"});
+    EXPECT_EQ(gadget->hits, 10);
+}
+
+TEST_F(EventBindingTest, AMissingOperationIsReportedOnceAndAGoneTargetIsSkipped) {
+    GameObject* g = GameObject::Create("Target");
+    auto* gadget = g->AddComponent<SceneGadget>();
+    GameObject* gone = GameObject::Create("Gone");
+    auto* goneGadget = gone->AddComponent<SceneGadget>();
+    EventBinding e;
+    e.AddPersistentCall(gadget, "Vanish");
+    e.AddPersistentCall(goneGadget, "Hit");
+    DestroyImmediate(gone);
+    h.ClearLog();
+    e.Invoke();
+    e.Invoke();
+    EXPECT_EQ(h.Errors(), std::vector<std::string>{"Target#SceneGadget has no operation \"Vanish\""});
+}
+
+TEST_F(EventBindingTest, InstantiateCopiesPersistentCallsIntoTheCopyButNotListeners) {
+    ASSERT_TRUE(Open(R"({"objects": [{"name": "Button", "components": [{"type": "SceneGadget",
+        "onClick": [{"target": "Button", "operation": "Hit"}]}]}]})"))
+        << error;
+    auto* original = Get<SceneGadget>("Button");
+    int heard = 0;
+    original->onClick.AddListener([&] { ++heard; });
+    GameObject* copy = Instantiate(original->gameObject());
+    auto* cg = copy->GetComponent<SceneGadget>();
+    cg->onClick.Invoke();
+    EXPECT_EQ(cg->hits, 1) << "the copy's call names the copy";
+    EXPECT_EQ(original->hits, 0);
+    EXPECT_EQ(heard, 0);
+}
+
+}  // namespace
+}  // namespace scenetest
