@@ -206,6 +206,13 @@ void ForwardRenderer::SetFrameUniforms(const Program& p) {
         Vector3 a = Linear(RenderSettings::ambientGroundColor) * RenderSettings::ambientIntensity;
         glUniform3f(p.ambientGround, a.x, a.y, a.z);
     }
+    if (p.zenith >= 0 && p.id != sky_.id) {
+        const Material& sky = RenderSettings::skybox ? *RenderSettings::skybox : DefaultSky();
+        Vector3 z = Linear(sky.skyZenith), hz = Linear(sky.skyHorizon), g = Linear(sky.skyGround);
+        glUniform3f(p.zenith, z.x, z.y, z.z);
+        glUniform3f(p.horizon, hz.x, hz.y, hz.z);
+        glUniform3f(p.ground, g.x, g.y, g.z);
+    }
     if (p.shadowMatrix >= 0) glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, shadowMatrix_.m);
     if (p.shadow >= 0)
         glUniform4f(p.shadow, shadowStrength_, shadowTexel_, shadowNormalOffset_, shadowsOn_ ? 1.0f : 0.0f);
@@ -307,6 +314,7 @@ void ForwardRenderer::Render(Camera* camera, float alpha, int width, int height,
     }
     if (canvas) DrawCanvas(*canvas, width, height);
     glBindVertexArray(0);
+    stats_.uploads = resources_->stats;
     if (frame_ % 300 == 0) resources_->Collect(frame_);
 }
 

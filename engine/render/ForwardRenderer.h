@@ -13,22 +13,12 @@
 #include "engine/render/Canvas2D.h"
 #include "engine/render/Gl.h"
 #include "engine/render/GpuResources.h"
+#include "engine/render/RenderStats.h"
 
 namespace sling {
 
 class Camera;
 class Material;
-
-/// What one frame cost: for the benchmark and tests.
-struct FrameStats {
-    int drawCalls = 0;
-    int shadowDrawCalls = 0;
-    int visibleMeshes = 0;  ///< mesh renderers that passed the view test
-    int shadowCasters = 0;
-    int instances = 0;  ///< mesh instances drawn in the opaque pass
-    int transparentItems = 0;
-    int canvasBatches = 0;
-};
 
 class ForwardRenderer {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/core/Mesh.h"
 #include "engine/render/Gl.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/Texture2D.h"
 
 namespace sling {
@@ -34,13 +35,6 @@ struct GpuMesh {
     /// Box around the vertices as uploaded (the renderer culls with it, so a mesh built in code
     /// culls right even when nobody recalculated its bounds).
     Bounds localBounds;
-};
-
-struct UploadStats {
-    size_t meshUploads = 0;     ///< meshes uploaded whole
-    size_t partialUploads = 0;  ///< meshes that re-sent only a changed range
-    size_t verticesSent = 0;
-    size_t textureUploads = 0;
 };
 
 class GpuResources {

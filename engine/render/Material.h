@@ -38,7 +38,7 @@ public:
     // Skybox materials: a vertical gradient with a sun disc drawn towards the scene's light.
     Color skyZenith = Color(0.24f, 0.45f, 0.82f);
     Color skyHorizon = Color(0.72f, 0.84f, 0.95f);
-    Color skyGround = Color(0.36f, 0.38f, 0.40f);
+    Color skyGround = Color(0.56f, 0.58f, 0.56f);
     float skyExponent = 0.6f;  ///< how quickly the horizon colour gives way to the zenith
     Color sunColor = Color(1.0f, 0.95f, 0.85f);
     float sunSize = 0.035f;  ///< angular radius of the disc, radians

@@ -86,11 +86,11 @@ std::shared_ptr<Mesh> Box(Vector3 size, float uvScale) {
     return b.Finish("box");
 }
 
-std::shared_ptr<Mesh> BeveledBox(Vector3 size, float bevel, int segments, float uvScale) {
+std::shared_ptr<Mesh> BeveledBox(Vector3 size, float bevel, int segments, float uvScale, float cell) {
     segments = std::clamp(segments, 1, 16);
     Vector3 half = size * 0.5f;
     bevel = std::clamp(bevel, 0.0f, Mathf::Min(half.x, Mathf::Min(half.y, half.z)));
-    if (bevel <= 0.0f) return Box(size, uvScale);
+    if (bevel <= 0.0f) bevel = 1e-4f;  // a sharp box, still split into cells
     Vector3 inner = half - Vector3::one() * bevel;
 
     // Grid coordinates along one face axis: dense near the rounded edges, so each rounding step
@@ -100,6 +100,9 @@ std::shared_ptr<Mesh> BeveledBox(Vector3 size, float bevel, int segments, float 
         std::vector<float> out;
         for (int i = 0; i <= segments; ++i)
             out.push_back(-(in + bevel * std::tan(0.25f * kPi * (1.0f - float(i) / segments))));
+        // Flat parts split into cells of at most `cell` metres, so the surface can be dented.
+        int cells = cell > 0.0f ? std::clamp(static_cast<int>(std::ceil(2.0f * in / cell)), 1, 256) : 1;
+        for (int i = 1; i < cells; ++i) out.push_back(-in + 2.0f * in * float(i) / cells);
         for (int i = 0; i <= segments; ++i)
             out.push_back(in + bevel * std::tan(0.25f * kPi * float(i) / segments));
         return out;
@@ -316,7 +319,7 @@ std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& e
     }
     const std::map<std::string, std::vector<std::string>> allowed = {
         {"box", {"size", "uvScale"}},
-        {"beveledbox", {"size", "bevel", "segments", "uvScale"}},
+        {"beveledbox", {"size", "bevel", "segments", "uvScale", "cell"}},
         {"cylinder", {"radius", "height", "segments", "uvScale"}},
         {"wedge", {"size", "uvScale"}},
         {"quarterpipe", {"radius", "width", "segments", "uvScale"}},
@@ -348,7 +351,8 @@ std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& e
     std::shared_ptr<Mesh> m;
     if (shape == "box") m = Box(vec3(Vector3::one()), uvs);
     if (shape == "beveledbox")
-        m = BeveledBox(vec3(Vector3::one()), num("bevel", 0.1f), static_cast<int>(num("segments", 3)), uvs);
+        m = BeveledBox(vec3(Vector3::one()), num("bevel", 0.1f), static_cast<int>(num("segments", 3)), uvs,
+                       num("cell", 0.0f));
     if (shape == "cylinder")
         m = Cylinder(num("radius", 0.5f), num("height", 2.0f), static_cast<int>(num("segments", 24)), uvs);
     if (shape == "wedge") m = Wedge(vec3(Vector3::one()), uvs);

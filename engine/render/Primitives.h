@@ -18,9 +18,10 @@ namespace sling::Primitives {
 /// An axis-aligned box of `size`, centred on the origin.
 std::shared_ptr<Mesh> Box(Vector3 size = Vector3::one(), float uvScale = 0.0f);
 /// A box whose edges and corners are rounded with radius `bevel` (clamped to half the smallest
-/// side), each rounding made of `segments` steps.
+/// side), each rounding made of `segments` steps. A positive `cell` also splits the flat parts of
+/// the faces into squares of at most that many metres, so the body has vertices to dent.
 std::shared_ptr<Mesh> BeveledBox(Vector3 size = Vector3::one(), float bevel = 0.1f, int segments = 3,
-                                 float uvScale = 0.0f);
+                                 float uvScale = 0.0f, float cell = 0.0f);
 /// A cylinder standing on the y axis, centred on the origin, with flat caps.
 std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24,
                                float uvScale = 0.0f);
@@ -42,7 +43,7 @@ std::shared_ptr<Mesh> Plane(float sizeX = 10.0f, float sizeZ = 10.0f, int subdiv
 /// Builds a primitive from a reference such as "box", "beveledbox?size=2,1,4&bevel=0.2",
 /// "cylinder?radius=0.4&height=0.3&segments=20", "plane?size=40,40&uvScale=0.25". Parameters:
 /// size (x,y,z or x,z for plane), radius, height, width, bevel, segments, rings, subdivisions,
-/// uvScale. Null with `error` on an unknown shape or parameter.
+/// uvScale, cell. Null with `error` on an unknown shape or parameter.
 std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& error);
 
 }  // namespace sling::Primitives

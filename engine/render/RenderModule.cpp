@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/MeshDent.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
@@ -88,6 +89,7 @@ void RegisterRenderTypes() {
     RegisterType<LineRenderer>();
     RegisterType<ParticleSystem>();
     RegisterType<SceneLighting>();
+    RegisterType<MeshDent>();
 #ifdef SLING_HAS_MESH_ASSETS
     MeshAssets::SetPrimitiveGenerator(&Primitives::FromReference);
 #endif
@@ -125,6 +127,29 @@ void UninstallRender(Runtime& rt) {
     if (!Installed()) return;
     rt.RemoveSubsystem(Installed().get());
     Installed().reset();
+}
+
+}  // namespace sling
+
+namespace sling {
+
+Window* GameWindow() {
+    RenderSystem* r = RenderSystem::Get();
+    return r && r->mode() == RenderSystem::Mode::Window ? r->window() : nullptr;
+}
+
+std::shared_ptr<Texture2D> CaptureFrame() {
+    RenderSystem* r = RenderSystem::Get();
+    return r ? r->Capture() : nullptr;
+}
+
+void RenderFrameNow(float alpha) {
+    if (RenderSystem* r = RenderSystem::Get()) r->RenderNow(alpha);
+}
+
+const FrameStats* LastFrameStats() {
+    RenderSystem* r = RenderSystem::Get();
+    return r ? &r->renderer().stats() : nullptr;
 }
 
 }  // namespace sling

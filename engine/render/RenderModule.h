@@ -1,11 +1,16 @@
 // The render module's entry points: type registration (once per process) and its subsystem.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/render/RenderStats.h"
 
 namespace sling {
 
 class Runtime;
+class Texture2D;
+class Window;
 
 /// Registers the render components (Camera, Light, MeshRenderer, SkinnedMeshRenderer,
 /// SpriteRenderer, LineRenderer, ParticleSystem, SceneLighting) and the asset kinds `texture:`
@@ -20,5 +25,15 @@ void InstallRender(Runtime& rt);
 /// tests, benchmarks), headless runtime or not. False with `error` when no GL context can be made.
 bool InstallOffscreenRender(Runtime& rt, std::string& error);
 void UninstallRender(Runtime& rt);
+
+/// The game window (null headless and offscreen).
+Window* GameWindow();
+/// The last frame drawn, read back as a texture (null without a renderer).
+std::shared_ptr<Texture2D> CaptureFrame();
+/// Draws a frame at once, outside the frame loop, with poses `alpha` of the way between physics
+/// steps (tests and tools); nothing without a renderer.
+void RenderFrameNow(float alpha = 1.0f);
+/// What the last frame cost (null without a renderer).
+const FrameStats* LastFrameStats();
 
 }  // namespace sling

@@ -75,6 +75,9 @@ uniform vec3 uSunDir;        // towards the sun
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uZenith;        // the sky, linear, for reflections
+uniform vec3 uHorizon;
+uniform vec3 uGround;
 uniform vec2 uSurface;       // smoothness, metallic
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;  // world -> shadow map uv and depth
@@ -117,14 +120,19 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     float smoothness = uSurface.x, metallic = uSurface.y;
     vec3 h = normalize(uSunDir + v);
-    float power = exp2(smoothness * 10.0 + 1.0);
-    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 25.0 * smoothness * 0.25;
-    vec3 specColor = mix(vec3(0.04 + 0.2 * smoothness), albedo, metallic);
+    float power = exp2(smoothness * 11.0 + 1.0);
+    // Normalised Blinn-Phong: tighter highlights get brighter, so glossy paint still sparkles.
+    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 50.0;
+    vec3 specColor = mix(vec3(0.04), albedo, metallic);
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
-    vec3 reflection = mix(uAmbientGround, uAmbientSky, reflect(-v, n).y * 0.5 + 0.5);
-    vec3 color = albedo * (1.0 - metallic * 0.8) * (ambient + uSunColor * ndl * shade)
-               + specColor * uSunColor * spec * ndl * shade
-               + reflection * mix(specColor, vec3(1.0), fresnel) * smoothness * 0.35;
+    vec3 f = specColor + (1.0 - specColor) * fresnel * smoothness;
+    // What the surface mirrors: the sky above the horizon, the ground below.
+    vec3 r = reflect(-v, n);
+    vec3 env = r.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(r.y)) : mix(uHorizon, uGround, sqrt(min(-r.y * 4.0, 1.0)));
+    float envShade = mix(1.0, shade, 0.5 * max(r.y, 0.0));
+    vec3 color = albedo * (1.0 - metallic) * (ambient + uSunColor * ndl * shade)
+               + f * uSunColor * spec * ndl * shade * smoothness
+               + env * f * smoothness * smoothness * envShade;
     color += pow(uEmission, vec3(2.2));
     vec3 fogLinear = pow(uFogColor, vec3(2.2));
     color = mix(fogLinear, color, FogFactor(vWorldPos));

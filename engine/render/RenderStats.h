@@ -1,0 +1,27 @@
+// What the renderer did in its last frame: draw calls and uploads, for the benchmark, tests and the
+// screenshot command's report.
+#pragma once
+
+#include <cstddef>
+
+namespace sling {
+
+struct UploadStats {
+    size_t meshUploads = 0;     ///< meshes sent whole
+    size_t partialUploads = 0;  ///< meshes that re-sent only a changed range of vertices
+    size_t verticesSent = 0;
+    size_t textureUploads = 0;
+};
+
+struct FrameStats {
+    int drawCalls = 0;  ///< every draw, shadow and 2D included
+    int shadowDrawCalls = 0;
+    int visibleMeshes = 0;  ///< mesh renderers that passed the view test
+    int shadowCasters = 0;
+    int instances = 0;  ///< mesh instances drawn in the opaque pass
+    int transparentItems = 0;
+    int canvasBatches = 0;
+    UploadStats uploads;
+};
+
+}  // namespace sling
