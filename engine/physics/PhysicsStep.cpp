@@ -1,0 +1,582 @@
+// One physics step, in order: pick up what code changed (bodies, static geometry, joints), apply the
+// gathered forces, run the wheels, step Bullet once, clamp tunnelling bodies, apply drag, write the
+// poses back, test joint loads, then find and deliver trigger and contact messages.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/WheelModel.h"
+
+namespace sling {
+
+using physics_detail::BodyState;
+using physics_detail::ColliderState;
+using physics_detail::JointState;
+using physics_detail::SamePose;
+
+namespace {
+
+/// Nearest solid along a ray, skipping the caster's own bodies and layers it does not collide with.
+struct ClosestSolidRay : btCollisionWorld::ClosestRayResultCallback {
+    const std::vector<const btCollisionObject*>* own = nullptr;
+    ClosestSolidRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (own)
+            for (const btCollisionObject* o : *own)
+                if (o == obj) return false;
+        return true;
+    }
+};
+
+/// Nearest surface a fast body's inner sphere would cross, ignoring surfaces it moves away from.
+struct ClampSweep : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* self;
+    btVector3 motion;
+    ClampSweep(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), self(me), motion(to - from) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == self) return false;
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return o->hasContactResponse();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        if (n.dot(motion) >= 0.0f) return 1.0f;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::OnFixedStep(float h) {
+    if (h <= 0.0f) return;
+    stepLength_ = h;
+
+    // Shapes, trigger flags and layers changed by code since the last step.
+    for (auto& cs : colliders_) {
+        if (cs->needsAttach) continue;
+        Collider& c = *cs->collider;
+        const bool trigger = c.isTrigger && !cs->wheel && !cs->controller;
+        if (trigger != cs->trigger || c.gameObject()->layer != cs->layer || c.ShapeDesc() != cs->desc) {
+            cs->needsAttach = true;
+            structureDirty_ = true;
+        }
+    }
+    Flush();
+
+    if (!(Physics::gravity == appliedGravity_)) {
+        appliedGravity_ = Physics::gravity;
+        world_->setGravity(ToBt(appliedGravity_));
+        for (auto& bs : bodies_)
+            if (bs->body && bs->rb->useGravity && !bs->kinematic) {
+                bs->body->setGravity(ToBt(appliedGravity_));
+                bs->body->activate();
+            }
+    }
+
+    SyncBodies(h);
+    SyncStatics();
+    SyncJoints();
+    ApplyForces(h);
+    StepVehicles(h);
+
+    // What each body carries into the contact solve: the relative velocity of a new contact.
+    for (auto& bs : bodies_) {
+        if (!bs->inWorld) continue;
+        btRigidBody* b = bs->body.get();
+        if (bs->kinematic) {
+            bs->preVelocity =
+                bs->teleported ? (bs->lastPose.position - bs->prevPose.position) / h : Vector3::zero();
+        } else if (b->isActive()) {
+            btVector3 v = b->getLinearVelocity() + b->getTotalForce() * b->getInvMass() * h;
+            if (bs->rb->useGravity) v += b->getGravity() * h * b->getLinearFactor();
+            bs->preVelocity = ToVec(v);
+        } else {
+            bs->preVelocity = Vector3::zero();
+        }
+    }
+    for (auto& js : joints_)
+        if (js->constraint) js->feedback = btJointFeedback();
+
+    world_->stepSimulation(h, 0);
+
+    ClampFastBodies();
+    ApplyDragAndWriteBack(h);
+    TestJointBreaks(h);
+    FindTriggerPairs();
+    FindContacts();
+    ++stepCount_;
+    DeliverEvents();
+}
+
+void PhysicsWorld::SyncBodies(float) {
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (!bs.inWorld) continue;
+        Rigidbody& rb = *bs.rb;
+        btRigidBody* b = bs.body.get();
+        bs.teleported = false;
+
+        if (rb.isKinematic() != bs.kinematic) {
+            RebuildBody(bs);
+            b = bs.body.get();
+        } else if (rb.gameObject()->layer != bs.appliedLayer) {
+            RemoveBodyFromWorld(bs);
+            AddBodyToWorld(bs);
+        }
+        if (rb.mass != bs.appliedMass || rb.useGravity != bs.appliedGravity ||
+            rb.constraints != bs.appliedConstraints)
+            ApplyBodyFlags(bs);
+
+        // A pose written by code moves the body there (kinematic and dynamic alike).
+        Transform* t = rb.transform();
+        const Pose now{t->position(), t->rotation()};
+        if (!SamePose(now, bs.lastPose)) {
+            const btTransform frame = BodyFrame(bs, now);
+            b->setWorldTransform(frame);
+            if (!bs.kinematic) {
+                b->setInterpolationWorldTransform(frame);
+                b->activate(true);
+            }
+            // A kinematic body keeps its old interpolation pose: Bullet derives its velocity from the move.
+            world_->updateSingleAabb(b);
+            bs.teleported = true;
+            bs.active = true;
+            bs.lastPose = now;
+            for (ColliderState* cs : bs.triggers) {
+                PlaceOwnObject(*cs);
+                if (cs->inTriggers) triggerWorld_->updateSingleAabb(cs->object.get());
+            }
+        }
+        bs.prevPose = bs.lastPose;
+        if (rb.sleepRequested_) SetSleeping(rb, true);
+    }
+}
+
+void PhysicsWorld::SyncStatics() {
+    for (auto& csp : colliders_) {
+        ColliderState& cs = *csp;
+        if (!cs.object || cs.body) continue;
+        bool moved = cs.active;  // new this step
+        Transform* t = cs.collider->transform();
+        const Pose now{t->position(), t->rotation()};
+        if (!SamePose(now, cs.lastPose)) {
+            if (!(AbsScaleOf(t) == cs.scale)) {
+                AttachCollider(cs);  // rebuilt with the new scale (and placed)
+            } else {
+                PlaceOwnObject(cs);
+            }
+            if (cs.object) {
+                if (cs.inTriggers) triggerWorld_->updateSingleAabb(cs.object.get());
+                if (cs.inMain) world_->updateSingleAabb(cs.object.get());
+            }
+            moved = true;
+        }
+        cs.active = moved;
+    }
+}
+
+Vector3 PhysicsWorld::AbsScaleOf(const Transform* t) {
+    Vector3 s = t->lossyScale();
+    auto fix = [](float v) {
+        v = std::fabs(v);
+        return v < 1e-6f ? 1e-6f : v;
+    };
+    return {fix(s.x), fix(s.y), fix(s.z)};
+}
+
+void PhysicsWorld::ApplyForces(float h) {
+    (void)h;
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        Rigidbody& rb = *bs.rb;
+        const bool any =
+            !(rb.force_ == Vector3::zero() && rb.acceleration_ == Vector3::zero() &&
+              rb.impulse_ == Vector3::zero() && rb.velocityChange_ == Vector3::zero() &&
+              rb.torque_ == Vector3::zero() && rb.angularAcceleration_ == Vector3::zero() &&
+              rb.angularImpulse_ == Vector3::zero() && rb.angularVelocityChange_ == Vector3::zero());
+        if (!any) continue;
+        if (bs.inWorld && !bs.kinematic) {
+            btRigidBody* b = bs.body.get();
+            const float m = std::max(rb.mass, 1e-4f);
+            // World inertia (for angular accelerations) and its inverse (for angular impulses).
+            const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
+            const btMatrix3x3 R = b->getWorldTransform().getBasis();
+            const btVector3 localI = bs.inertiaPerKg * m;
+            const btMatrix3x3 I = R.scaled(localI) * R.transpose();
+
+            b->applyCentralForce(ToBt(rb.force_ + rb.acceleration_ * m));
+            b->applyTorque(ToBt(rb.torque_) + I * ToBt(rb.angularAcceleration_));
+            const btVector3 dv = ToBt(rb.impulse_ / m + rb.velocityChange_);
+            const btVector3 dw = invI * ToBt(rb.angularImpulse_) + ToBt(rb.angularVelocityChange_);
+            b->setLinearVelocity(b->getLinearVelocity() + dv * b->getLinearFactor());
+            b->setAngularVelocity(b->getAngularVelocity() + dw * b->getAngularFactor());
+            b->activate(true);
+        }
+        rb.force_ = rb.acceleration_ = rb.impulse_ = rb.velocityChange_ = Vector3::zero();
+        rb.torque_ = rb.angularAcceleration_ = rb.angularImpulse_ = rb.angularVelocityChange_ =
+            Vector3::zero();
+    }
+}
+
+void PhysicsWorld::StepVehicles(float h) {
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (bs.wheels.empty() || !bs.inWorld) continue;
+        Rigidbody& rb = *bs.rb;
+        btRigidBody* b = bs.body.get();
+
+        bool driven = false;
+        for (ColliderState* cs : bs.wheels)
+            if (cs->wheel->motorTorque != 0.0f || cs->wheel->spin_ != 0.0f) driven = true;
+        if (!bs.kinematic && !b->isActive()) {
+            if (!driven) continue;  // a parked car sleeps with its wheels
+            b->activate(true);
+        }
+
+        // The latest sub-step setting of any of the wheels.
+        const WheelCollider* config = bs.wheels.front()->wheel;
+        for (ColliderState* cs : bs.wheels)
+            if (cs->wheel->substepStamp_ > config->substepStamp_) config = cs->wheel;
+
+        wheel::Body body;
+        body.mass = std::max(rb.mass, 1e-4f);
+        const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) body.invInertia.m[r][c] = invI[r][c];
+        body.centerOfMass = ToVec(b->getCenterOfMassPosition());
+        body.velocity = ToVec(b->getLinearVelocity());
+        body.angularVelocity = ToVec(b->getAngularVelocity());
+        body.acceleration = ToVec(b->getTotalForce() * b->getInvMass());
+        if (rb.useGravity) body.acceleration += Physics::gravity;
+        body.linearFactor = ToVec(b->getLinearFactor());
+        body.angularFactor = ToVec(b->getAngularFactor());
+
+        wheelScratch_.resize(bs.wheels.size());
+        std::vector<ColliderState*>& hitColliders = wheelHitScratch_;
+        std::vector<const btRigidBody*>& hitBodies = wheelBodyScratch_;
+        hitColliders.assign(bs.wheels.size(), nullptr);
+        hitBodies.assign(bs.wheels.size(), nullptr);
+        for (size_t i = 0; i < bs.wheels.size(); ++i) {
+            WheelCollider& wc = *bs.wheels[i]->wheel;
+            wheel::Wheel& w = wheelScratch_[i];
+            Transform* wt = wc.transform();
+            float s = std::fabs(wt->lossyScale().y);
+            if (s < 1e-6f) s = 1.0f;
+            w.radius = std::max(wc.radius * s, 1e-3f);
+            w.suspensionDistance = std::max(wc.suspensionDistance * s, 0.0f);
+            w.spring = wc.suspensionSpring.spring;
+            w.damper = wc.suspensionSpring.damper;
+            w.targetPosition = Mathf::Clamp01(wc.suspensionSpring.targetPosition);
+            w.inertia = 0.5f * std::max(wc.mass, 1e-3f) * w.radius * w.radius;
+            w.dampingRate = wc.wheelDampingRate;
+            w.forceAppPointDistance = wc.forceAppPointDistance * s;
+            w.motorTorque = wc.motorTorque;
+            w.brakeTorque = wc.brakeTorque;
+            w.forwardFriction = wc.forwardFriction;
+            w.sidewaysFriction = wc.sidewaysFriction;
+            w.origin = wt->TransformPoint(wc.center);
+            w.up = wt->up();
+            w.forward = Quaternion::AngleAxis(wc.steerAngle, w.up) * wt->forward();
+            w.spin = wc.spin_;
+
+            // The suspension ray: from the top of the travel down to the bottom of the wheel.
+            const float length = w.suspensionDistance + w.radius;
+            const btVector3 from = ToBt(w.origin), to = ToBt(w.origin - w.up * length);
+            ClosestSolidRay ray(from, to);
+            ray.own = &bs.ownObjects;
+            ray.m_collisionFilterGroup = 1 << std::clamp(wc.gameObject()->layer, 0, 31);
+            ray.m_collisionFilterMask = static_cast<int>(
+                Project::Current()
+                    .collisionMask[static_cast<size_t>(std::clamp(wc.gameObject()->layer, 0, 31))]);
+            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+            world_->rayTest(from, to, ray);
+            w.grounded = ray.hasHit();
+            if (w.grounded) {
+                w.point = ToVec(ray.m_hitPointWorld);
+                w.normal = ToVec(ray.m_hitNormalWorld.normalized());
+                w.hitDistance = ray.m_closestHitFraction * length;
+                const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
+                w.groundVelocity = Vector3::zero();
+                if (ground && !ground->isStaticObject()) {
+                    w.groundVelocity = ToVec(ground->getVelocityInLocalPoint(
+                        ray.m_hitPointWorld - ground->getCenterOfMassPosition()));
+                    if (!ground->isKinematicObject()) hitBodies[i] = ground;
+                }
+                hitColliders[i] = ColliderFromObject(ray.m_collisionObject, -1);
+            }
+        }
+
+        if (bs.kinematic) {
+            // Held by code: the wheels find the ground but push nothing.
+            for (size_t i = 0; i < bs.wheels.size(); ++i) {
+                WheelCollider& wc = *bs.wheels[i]->wheel;
+                const wheel::Wheel& w = wheelScratch_[i];
+                wc.grounded_ = w.grounded;
+                wc.extension_ = w.grounded
+                                    ? Mathf::Clamp(w.hitDistance - w.radius, 0.0f, w.suspensionDistance)
+                                    : w.suspensionDistance;
+                if (w.grounded) {
+                    wc.hit_ = WheelHit{};
+                    wc.hit_.point = w.point;
+                    wc.hit_.normal = w.normal;
+                    wc.hit_.forwardDir = w.forward;
+                    wc.hit_.sidewaysDir = Vector3::Cross(w.normal, w.forward).normalized();
+                    wc.hit_.collider = hitColliders[i] ? hitColliders[i]->collider : nullptr;
+                }
+            }
+            continue;
+        }
+
+        const float speed = body.velocity.magnitude();
+        const int steps = speed < config->substepThreshold_ ? config->stepsBelow_ : config->stepsAbove_;
+        wheel::StepVehicle(body, wheelScratch_.data(), static_cast<int>(wheelScratch_.size()), h, steps);
+
+        const btVector3 com = b->getCenterOfMassPosition();
+        for (size_t i = 0; i < bs.wheels.size(); ++i) {
+            WheelCollider& wc = *bs.wheels[i]->wheel;
+            const wheel::Wheel& w = wheelScratch_[i];
+            wc.spin_ = w.spin;
+            wc.turnAngle_ = std::fmod(wc.turnAngle_ + w.spin * h, 2.0f * Mathf::PI);
+            wc.extension_ = w.extension;
+            wc.grounded_ = w.grounded;
+            if (w.grounded) {
+                const btVector3 force = ToBt(w.impulse / h);
+                b->applyForce(force, ToBt(w.applyPoint) - com);
+                if (const btRigidBody* ground = hitBodies[i]) {
+                    auto* g = const_cast<btRigidBody*>(ground);
+                    g->applyForce(-force, ToBt(w.point) - g->getCenterOfMassPosition());
+                    g->activate();
+                }
+                wc.hit_.point = w.point;
+                wc.hit_.normal = w.normal;
+                wc.hit_.forwardDir = w.forwardDir;
+                wc.hit_.sidewaysDir = w.sidewaysDir;
+                wc.hit_.force = w.load;
+                wc.hit_.forwardSlip = w.forwardSlip;
+                wc.hit_.sidewaysSlip = w.sidewaysSlip;
+                wc.hit_.collider = hitColliders[i] ? hitColliders[i]->collider : nullptr;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::ClampFastBodies() {
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (!bs.inWorld || bs.kinematic || bs.solids.empty() || bs.minExtent <= 0.0f) continue;
+        btRigidBody* b = bs.body.get();
+        if (!b->isActive()) continue;
+        const btTransform start = BodyFrame(bs, bs.prevPose);
+        const btTransform& end = b->getWorldTransform();
+        const btVector3 from = start * bs.boxCenter;
+        const btVector3 to = end * bs.boxCenter;
+        const float limit = 0.5f * bs.minExtent;
+        if ((to - from).length2() <= limit * limit) continue;
+        // A sphere well inside the body: it touches nothing the body merely rests on.
+        btSphereShape probe(0.4f * bs.minExtent);
+        ClampSweep sweep(b, from, to);
+        sweep.m_collisionFilterGroup = b->getBroadphaseHandle()->m_collisionFilterGroup;
+        sweep.m_collisionFilterMask = b->getBroadphaseHandle()->m_collisionFilterMask;
+        world_->convexSweepTest(&probe, btTransform(end.getBasis(), from), btTransform(end.getBasis(), to),
+                                sweep);
+        if (!sweep.hasHit() || sweep.m_closestHitFraction >= 1.0f) continue;
+        // Stop where the surface is; the contact and its response come in the next step.
+        btTransform clamped = end;
+        clamped.setOrigin(start.getOrigin().lerp(end.getOrigin(), sweep.m_closestHitFraction));
+        b->setWorldTransform(clamped);
+        b->setInterpolationWorldTransform(clamped);
+        world_->updateSingleAabb(b);
+    }
+}
+
+void PhysicsWorld::ApplyDragAndWriteBack(float h) {
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (!bs.inWorld) continue;
+        Rigidbody& rb = *bs.rb;
+        btRigidBody* b = bs.body.get();
+        Transform* t = rb.transform();
+        bool moved = false;
+        if (bs.kinematic) {
+            rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
+        } else if (b->isActive()) {
+            btVector3 v = b->getLinearVelocity();
+            btVector3 w = b->getAngularVelocity();
+            if (rb.drag > 0.0f) v /= 1.0f + rb.drag * h;
+            if (rb.angularDrag > 0.0f) w /= 1.0f + rb.angularDrag * h;
+            b->setLinearVelocity(v);
+            b->setAngularVelocity(w);
+            rb.velocity_ = ToVec(v);
+            rb.angularVelocity_ = ToVec(w);
+            const Pose cur = ObjectPoseFromBody(bs, b->getWorldTransform());
+            if (rb.interpolation == RigidbodyInterpolation::Interpolate)
+                t->SetPhysicsPose(bs.prevPose, cur);
+            else
+                t->SetPositionAndRotation(cur.position, cur.rotation);
+            bs.lastPose = {t->position(), t->rotation()};
+            bs.wroteStill = false;
+            bs.active = true;
+            moved = true;
+        } else {
+            rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
+            // A parent's write may have carried this resting body along: put it back on its body.
+            const Pose now{t->position(), t->rotation()};
+            if (!bs.wroteStill || !SamePose(now, bs.lastPose)) {
+                const Pose cur = ObjectPoseFromBody(bs, b->getWorldTransform());
+                if (rb.interpolation == RigidbodyInterpolation::Interpolate)
+                    t->SetPhysicsPose(cur, cur);
+                else
+                    t->SetPositionAndRotation(cur.position, cur.rotation);
+                bs.lastPose = {t->position(), t->rotation()};
+                bs.wroteStill = true;
+                moved = true;
+            }
+        }
+        if (moved)
+            for (ColliderState* cs : bs.triggers) {
+                PlaceOwnObject(*cs);
+                if (cs->inTriggers) triggerWorld_->updateSingleAabb(cs->object.get());
+            }
+    }
+}
+
+// ---- joints ----
+
+void PhysicsWorld::SyncJoints() {
+    for (auto& jsp : joints_) {
+        JointState& js = *jsp;
+        Joint& j = *js.joint;
+        if (j.broken_) continue;
+        if (js.constraint && js.connected != j.connectedBody.Get()) {
+            DestroyConstraint(js);
+            js.needsBuild = true;
+        }
+        if (js.needsBuild) BuildJoint(js);
+        if (!js.constraint) continue;
+        const Joint::Motions m = j.CurrentMotions();
+        if (!(m == js.applied)) {
+            ApplyMotions(js, m);
+            if (js.a) js.a->body->activate(true);
+            if (js.b) js.b->body->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::ApplyMotions(JointState& js, const Joint::Motions& m) {
+    js.applied = m;
+    btGeneric6DofSpring2Constraint& c = *js.constraint;
+    for (int axis = 0; axis < 3; ++axis) {
+        switch (m.m[axis]) {
+            case ConfigurableJointMotion::Locked: c.setLimit(axis, 0.0f, 0.0f); break;
+            case ConfigurableJointMotion::Limited: {
+                const float l = std::fabs(m.linearLimit);
+                c.setLimit(axis, -l, l);
+                break;
+            }
+            case ConfigurableJointMotion::Free: c.setLimit(axis, 1.0f, -1.0f); break;
+        }
+    }
+    const float d2r = Mathf::Deg2Rad;
+    const float lo[3] = {std::min(m.lowX, m.highX) * d2r, -std::fabs(m.limitY) * d2r,
+                         -std::fabs(m.limitZ) * d2r};
+    const float hi[3] = {std::max(m.lowX, m.highX) * d2r, std::fabs(m.limitY) * d2r,
+                         std::fabs(m.limitZ) * d2r};
+    for (int i = 0; i < 3; ++i) {
+        float l = lo[i], u = hi[i];
+        if (i == 1) {  // the middle angle of the x-y-z order must stay short of a right angle
+            l = std::max(l, -1.5533f);
+            u = std::min(u, 1.5533f);
+        }
+        switch (m.m[3 + i]) {
+            case ConfigurableJointMotion::Locked: c.setLimit(3 + i, 0.0f, 0.0f); break;
+            case ConfigurableJointMotion::Limited: c.setLimit(3 + i, l, u); break;
+            case ConfigurableJointMotion::Free: c.setLimit(3 + i, 1.0f, -1.0f); break;
+        }
+    }
+}
+
+void PhysicsWorld::BuildJoint(JointState& js) {
+    Joint& j = *js.joint;
+    if (j.broken_) {
+        js.needsBuild = false;
+        return;
+    }
+    Rigidbody* own = j.GetComponent<Rigidbody>();
+    if (!own || !own->state_ || !own->state_->inWorld) return;  // waits for its body
+    Rigidbody* other = j.connectedBody.Get();
+    BodyState* bsB = other ? other->state_ : nullptr;
+    if (other && (!bsB || !bsB->inWorld)) return;
+    if (bsB == own->state_) return;
+    DestroyConstraint(js);
+
+    BodyState* bsA = own->state_;
+    Transform* ta = own->transform();
+    const Vector3 anchorWorld = ta->TransformPoint(j.anchor);
+    Vector3 x = ta->TransformDirection(j.axis).normalized();
+    if (x.sqrMagnitude() == 0.0f) x = ta->right();
+    Vector3 ySeed = ta->up();
+    if (auto* cj = dynamic_cast<ConfigurableJoint*>(&j)) ySeed = ta->TransformDirection(cj->secondaryAxis);
+    Vector3 y = (ySeed - x * Vector3::Dot(ySeed, x)).normalized();
+    if (y.sqrMagnitude() == 0.0f) {
+        y = Vector3::Cross(x, std::fabs(x.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
+    }
+    const Vector3 z = Vector3::Cross(x, y);
+    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    const btTransform jointWorld(basis, ToBt(anchorWorld));
+
+    btRigidBody& bodyA = *bsA->body;
+    btRigidBody& bodyB = bsB ? *bsB->body : btTypedConstraint::getFixedBody();
+    const btTransform frameA = bodyA.getWorldTransform().inverse() * jointWorld;
+    const btTransform frameB = bsB ? bodyB.getWorldTransform().inverse() * jointWorld : jointWorld;
+    js.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
+    js.constraint->setJointFeedback(&js.feedback);
+    ApplyMotions(js, j.CurrentMotions());
+    world_->addConstraint(js.constraint.get(), !j.enableCollision);
+    js.a = bsA;
+    js.b = bsB;
+    js.connected = other;
+    js.needsBuild = false;
+    bodyA.activate(true);
+    if (bsB) bodyB.activate(true);
+}
+
+void PhysicsWorld::DestroyConstraint(JointState& js) {
+    if (!js.constraint) return;
+    world_->removeConstraint(js.constraint.get());
+    js.constraint.reset();
+}
+
+void PhysicsWorld::TestJointBreaks(float) {
+    for (auto& jsp : joints_) {
+        JointState& js = *jsp;
+        if (!js.constraint) continue;
+        Joint& j = *js.joint;
+        const Vector3 force = ToVec(js.feedback.m_appliedForceBodyA);
+        // The feedback torque is about the body's centre of mass; the joint's own torque is what
+        // remains once the lever of the joint force is taken out.
+        const btRigidBody& a = *js.a->body;
+        const btVector3 anchor = a.getWorldTransform() * js.constraint->getFrameOffsetA().getOrigin();
+        const btVector3 lever = anchor - a.getCenterOfMassPosition();
+        const Vector3 torque =
+            ToVec(js.feedback.m_appliedTorqueBodyA - lever.cross(js.feedback.m_appliedForceBodyA));
+        j.currentForce_ = force;
+        j.currentTorque_ = torque;
+        if (force.magnitude() > j.breakForce || torque.magnitude() > j.breakTorque) {
+            DestroyConstraint(js);
+            js.needsBuild = false;
+            j.broken_ = true;
+            Destroy(&j);
+        }
+    }
+}
+
+}  // namespace sling

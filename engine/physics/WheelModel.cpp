@@ -1,0 +1,138 @@
+#include "engine/physics/WheelModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sling {
+
+float WheelFrictionCurve::Evaluate(float slip) const {
+    const float s = std::fabs(slip);
+    float value;
+    if (s <= extremumSlip) {
+        // Rises as 2u - u² from the origin: steepest at zero slip, flat at the extremum.
+        if (extremumSlip <= 0.0f) {
+            value = extremumValue;
+        } else {
+            const float u = s / extremumSlip;
+            value = extremumValue * (2.0f * u - u * u);
+        }
+    } else if (s < asymptoteSlip) {
+        // A cubic with flat ends from the extremum down (or up) to the asymptote.
+        const float v = (s - extremumSlip) / (asymptoteSlip - extremumSlip);
+        value = extremumValue + (asymptoteValue - extremumValue) * v * v * (3.0f - 2.0f * v);
+    } else {
+        value = asymptoteValue;
+    }
+    return value * stiffness;
+}
+
+namespace wheel {
+namespace {
+
+float SignOf(float v) {
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
+
+Vector3 Mul(Vector3 a, Vector3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+
+}  // namespace
+
+void StepVehicle(Body& body, Wheel* wheels, int count, float h, int substeps) {
+    if (substeps < 1) substeps = 1;
+    const float hs = h / static_cast<float>(substeps);
+
+    int grounded = 0;
+    for (int i = 0; i < count; ++i) {
+        Wheel& w = wheels[i];
+        w.impulse = Vector3::zero();
+        w.load = 0.0f;
+        w.forwardSlip = w.sidewaysSlip = 0.0f;
+        if (w.grounded) {
+            ++grounded;
+            w.extension = Mathf::Clamp(w.hitDistance - w.radius, 0.0f, w.suspensionDistance);
+            // Rolling and sideways directions lie in the ground plane.
+            Vector3 f = w.forward - w.normal * Vector3::Dot(w.forward, w.normal);
+            w.forwardDir = f.normalized();
+            if (w.forwardDir.sqrMagnitude() == 0.0f) w.forwardDir = w.forward;
+            w.sidewaysDir = Vector3::Cross(w.normal, w.forwardDir);
+        } else {
+            w.extension = w.suspensionDistance;
+            w.forwardDir = w.forward;
+            w.sidewaysDir = Vector3::Cross(w.up, w.forward);
+        }
+        // Forces act at the base of the wheel as it hangs now, raised by forceAppPointDistance.
+        w.applyPoint = w.origin - w.up * (w.extension + w.radius - w.forceAppPointDistance);
+    }
+    // The share of the body each grounded tyre moves: limits a tyre force to what stops its slip.
+    const float effectiveMass = body.mass / static_cast<float>(std::max(grounded, 1));
+    const float invMass = body.mass > 0.0f ? 1.0f / body.mass : 0.0f;
+
+    for (int k = 0; k < substeps; ++k) {
+        Vector3 dv = body.acceleration * hs;
+        Vector3 dw;
+        for (int i = 0; i < count; ++i) {
+            Wheel& w = wheels[i];
+            const float inertia = std::max(w.inertia, 1e-4f);
+            float torque = w.motorTorque;
+            Vector3 force;
+            if (w.grounded) {
+                const Vector3 r = w.point - body.centerOfMass;
+                const Vector3 rel =
+                    body.velocity + Vector3::Cross(body.angularVelocity, r) - w.groundVelocity;
+
+                // Suspension: spring towards the target position plus damper on the travel speed.
+                const float compressionRate = -Vector3::Dot(rel, w.up);
+                const float compression = w.suspensionDistance - w.extension;
+                float load = w.spring * (compression - w.targetPosition * w.suspensionDistance) +
+                             w.damper * compressionRate;
+                load = std::max(load, 0.0f);
+                w.extension = Mathf::Clamp(w.extension - compressionRate * hs, 0.0f, w.suspensionDistance);
+
+                const float vx = Vector3::Dot(rel, w.forwardDir);
+                const float vy = Vector3::Dot(rel, w.sidewaysDir);
+                const float roll = w.spin * w.radius;
+                const float slipSpeed = roll - vx;  // > 0: the tread runs ahead of the ground
+                const float forwardScale = std::max({std::fabs(vx), std::fabs(roll), kMinRollingSpeed});
+                const float sideScale = std::max(std::fabs(vx), kMinRollingSpeed);
+                const float sx = slipSpeed / forwardScale;
+                const float sy = vy / sideScale;
+
+                float fx = SignOf(slipSpeed) * w.forwardFriction.Evaluate(sx) * load;
+                // A tyre force never reverses its own slip within a sub-step (it would only ring).
+                const float fxLimit =
+                    std::fabs(slipSpeed) / (hs * (w.radius * w.radius / inertia + 1.0f / effectiveMass));
+                if (std::fabs(fx) > fxLimit) fx = SignOf(fx) * fxLimit;
+                float fy = -SignOf(vy) * w.sidewaysFriction.Evaluate(sy) * load;
+                const float fyLimit = std::fabs(vy) * effectiveMass / hs;
+                if (std::fabs(fy) > fyLimit) fy = SignOf(fy) * fyLimit;
+
+                torque -= fx * w.radius;
+                force = w.up * load + w.forwardDir * fx + w.sidewaysDir * fy;
+                w.load = load;
+                w.forwardSlip = -sx;
+                w.sidewaysSlip = sy;
+            }
+            // Spin: motor and road torque, then damping and brake (both can only slow it).
+            w.spin += hs * torque / inertia;
+            w.spin /= 1.0f + hs * std::max(w.dampingRate, 0.0f) / inertia;
+            const float brakeStep = hs * std::max(w.brakeTorque, 0.0f) / inertia;
+            if (std::fabs(w.spin) <= brakeStep)
+                w.spin = 0.0f;
+            else
+                w.spin -= SignOf(w.spin) * brakeStep;
+
+            if (w.grounded) {
+                w.impulse += force * hs;
+                dv += force * (invMass * hs);
+                dw += body.invInertia * Vector3::Cross(w.applyPoint - body.centerOfMass, force) * hs;
+            }
+        }
+        body.velocity += Mul(dv, body.linearFactor);
+        body.angularVelocity += Mul(dw, body.angularFactor);
+    }
+}
+
+}  // namespace wheel
+}  // namespace sling
