@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/InputState.h"
 #include "engine/input/Screen.h"
+#include "engine/input/Vibration.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/platform/Platform.h"
 
 namespace sling {
@@ -36,7 +40,16 @@ std::unique_ptr<InputSubsystem>& Installed() {
 
 }  // namespace
 
-void RegisterInputTypes() {}
+void RegisterInputTypes() {
+    // Test cases start from a clean slate: no registered axes, no vibrations, a free cursor.
+    static const bool registered = RegisterStatic([] {
+        VirtualInput::ResetForTests();
+        Vibration::ResetForTests();
+        Cursor::ResetForTests();
+        Platform::ClearApplicationPaused();
+    });
+    (void)registered;
+}
 
 void InstallInput(Runtime& rt) {
     InputState::Reset();

@@ -1,0 +1,17 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sling {
+
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
+
+bool Graphic::Raycast(Vector2 units) const {
+    RectTransform* rt = rectTransform();
+    return rt && rt->ContainsScreenPoint(units);
+}
+
+}  // namespace sling

@@ -1,0 +1,153 @@
+#include "engine/ui/UISystem.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIDraw.h"
+
+namespace sling {
+namespace {
+
+/// The canvas groups of one object laid over what the ancestors allow.
+void ApplyGroups(const GameObject& g, GroupState& s) {
+    for (auto& c : g.components()) {
+        auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+        if (!cg || !cg->enabled()) continue;
+        if (cg->ignoreParentGroups) s = GroupState{};
+        s.alpha *= cg->alpha;
+        s.interactable = s.interactable && cg->interactable;
+        s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;
+    }
+}
+
+/// An object that hides its subtree: inactive, or carrying a switched-off nested canvas.
+bool Hidden(const GameObject& g) {
+    if (!g.activeInHierarchy()) return true;
+    Canvas* c = g.GetComponent<Canvas>();
+    return c && !c->enabled();
+}
+
+/// The axis-aligned box around a mask's corners, in screen units.
+bool MaskRect(const GameObject& g, Rect& out) {
+    auto* m = g.GetComponent<RectMask2D>();
+    auto* rt = g.GetComponent<RectTransform>();
+    if (!m || !m->enabled() || !rt) return false;
+    Vector3 w[4];
+    rt->GetWorldCorners(w);
+    float x0 = w[0].x, y0 = w[0].y, x1 = w[0].x, y1 = w[0].y;
+    for (const Vector3& p : w) {
+        x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y);
+        x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+    }
+    out = Rect::MinMaxRect(x0, y0, x1, y1);
+    return true;
+}
+
+bool InClip(bool clipped, const Rect& clip, Vector2 p) {
+    return !clipped || (p.x >= clip.xMin() && p.x <= clip.xMax() && p.y >= clip.yMin() && p.y <= clip.yMax());
+}
+
+void RaycastTree(GameObject& g, GroupState s, bool clipped, Rect clip, Vector2 p,
+                 std::optional<EventSystem::Hit>& best) {
+    if (Hidden(g)) return;
+    ApplyGroups(g, s);
+    if (s.blocksRaycasts && InClip(clipped, clip, p))
+        for (auto& c : g.components()) {
+            auto* gr = dynamic_cast<Graphic*>(c.get());
+            if (gr && gr->raycastTarget && gr->enabled() && gr->Raycast(p))
+                best = EventSystem::Hit{&g, gr, s.interactable};
+        }
+    Rect mask;
+    if (MaskRect(g, mask)) {
+        clip = clipped ? Rect::Intersect(clip, mask) : mask;
+        clipped = true;
+    }
+    for (auto& child : g.children()) RaycastTree(*child, s, clipped, clip, p, best);
+}
+
+void DrawTree(GameObject& g, GroupState s, UIDrawContext& ctx) {
+    if (Hidden(g)) return;
+    ApplyGroups(g, s);
+    if (s.alpha <= 0.0f) return;
+    for (auto& c : g.components())
+        if (auto* sel = dynamic_cast<Selectable*>(c.get())) sel->ApplyTint();
+    bool elementSet = false;
+    for (auto& c : g.components()) {
+        auto* gr = dynamic_cast<Graphic*>(c.get());
+        if (!gr || !gr->enabled()) continue;
+        if (!elementSet) {
+            ctx.SetElement(g.transform()->localToWorldMatrix());
+            elementSet = true;
+        }
+        ctx.groupAlpha = s.alpha;
+        gr->Draw(ctx);
+    }
+    Rect mask;
+    bool masked = MaskRect(g, mask);
+    if (masked)
+        ctx.canvas->PushClip(Rect(mask.x * ctx.screenScale, mask.y * ctx.screenScale,
+                                  mask.width * ctx.screenScale, mask.height * ctx.screenScale));
+    for (auto& child : g.children()) DrawTree(*child, s, ctx);
+    if (masked) ctx.canvas->PopClip();
+}
+
+void CollectScrollRects(GameObject& g, std::vector<Ref<ScrollRect>>& out) {
+    if (Hidden(g)) return;
+    for (auto& c : g.components())
+        if (auto* sr = dynamic_cast<ScrollRect*>(c.get()); sr && sr->enabled()) out.emplace_back(sr);
+    for (auto& child : g.children()) CollectScrollRects(*child, out);
+}
+
+}  // namespace
+
+std::optional<EventSystem::Hit> EventSystem::Raycast(Vector2 units) {
+    std::optional<Hit> best;
+    // Later canvases lie above earlier ones; the last hit is the topmost.
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+        RaycastTree(*c->gameObject(), GroupState{}, false, {}, units, best);
+    return best;
+}
+
+namespace UISystem {
+
+void LayoutAll() {
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+        if (auto* rt = c->GetComponent<RectTransform>()) rt->ApplyLayoutTree();
+}
+
+void DispatchEvents(const std::vector<InputEvent>& events, float dt) {
+    LayoutAll();
+    for (const InputEvent& e : events) EventSystem::ProcessEvent(e);
+    std::vector<Ref<ScrollRect>> scrolls;
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) CollectScrollRects(*c->gameObject(), scrolls);
+    for (auto& ref : scrolls)
+        if (ScrollRect* sr = ref.Get()) sr->UpdateMotion(dt);
+}
+
+void Draw(Canvas2D& canvas) {
+    UIAtlas& atlas = UIAtlas::Shared();
+    atlas.Trim();
+    LayoutAll();
+    UIDrawContext ctx;
+    ctx.canvas = &canvas;
+    ctx.atlas = &atlas;
+    ctx.screenScale = Screen::scale();
+    int oldLayer = canvas.layer();
+    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+        canvas.SetLayer(c->sortingOrder);
+        DrawTree(*c->gameObject(), GroupState{}, ctx);
+    }
+    canvas.SetLayer(oldLayer);
+}
+
+}  // namespace UISystem
+}  // namespace sling
