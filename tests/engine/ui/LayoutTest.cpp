@@ -16,11 +16,11 @@ namespace {
 const std::string kScene = R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"},
         {"type": "Canvas"}], "children": [
     {"name": "Pause", "components": [)" +
-                           Rect("[1, 1]", "[1, 1]", "[1, 1]", "[-20, -20]", "[100, 50]") + R"(]},
+                           RectJson("[1, 1]", "[1, 1]", "[1, 1]", "[-20, -20]", "[100, 50]") + R"(]},
     {"name": "Panel", "components": [)" +
-                           Rect("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[-40, -40]") + R"(],
+                           RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[-40, -40]") + R"(],
      "children": [{"name": "Corner", "components": [)" +
-                           Rect("[0, 0]", "[0, 0]", "[0, 0]", "[10, 10]", "[30, 30]") + R"(]}]},
+                           RectJson("[0, 0]", "[0, 0]", "[0, 0]", "[10, 10]", "[30, 30]") + R"(]}]},
     {"name": "Middle", "components": [)" +
                            CentredRect(0, 0, 200, 100) + R"(]}
 ]}]})";

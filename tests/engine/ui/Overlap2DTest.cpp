@@ -17,7 +17,9 @@ class StepSpinner : public ScriptBehaviour {
 public:
     float degreesPerStep = -9.0f;
     void FixedUpdate() override { transform()->Rotate({0, 0, degreesPerStep}); }
-    static void Reflect(TypeBuilder<StepSpinner>& t) { t.Field("degreesPerStep", &StepSpinner::degreesPerStep); }
+    static void Reflect(TypeBuilder<StepSpinner>& t) {
+        t.Field("degreesPerStep", &StepSpinner::degreesPerStep);
+    }
 };
 
 std::string Wedge() {
@@ -35,16 +37,20 @@ std::string WheelScene() {
     for (int i = 0; i < 8; ++i) {
         if (i) segs += ",", pegs += ",";
         segs += R"({"name": "Seg)" + std::to_string(i) + R"(", "transform": {"rotation": [0, 0, )" +
-                std::to_string(-45 * i) + R"(]}, "components": [{"type": "PolygonCollider2D", "isTrigger": true,
-                "points": )" + Wedge() + R"(}, {"type": "OverlapRecorder"}]})";
+                std::to_string(-45 * i) +
+                R"(]}, "components": [{"type": "PolygonCollider2D", "isTrigger": true,
+                "points": )" +
+                Wedge() + R"(}, {"type": "OverlapRecorder"}]})";
         float a = (22.5f + 45.0f * i) * 3.14159265f / 180.0f;  // on the boundaries, clockwise from the top
-        pegs += R"({"name": "Peg)" + std::to_string(i) + R"(", "transform": {"position": [)" +
-                std::to_string(95 * std::sin(a)) + ", " + std::to_string(95 * std::cos(a)) +
-                R"(, 0]}, "components": [{"type": "CircleCollider2D", "radius": 10}, {"type": "OverlapRecorder"}]})";
+        pegs +=
+            R"({"name": "Peg)" + std::to_string(i) + R"(", "transform": {"position": [)" +
+            std::to_string(95 * std::sin(a)) + ", " + std::to_string(95 * std::cos(a)) +
+            R"(, 0]}, "components": [{"type": "CircleCollider2D", "radius": 10}, {"type": "OverlapRecorder"}]})";
     }
     return R"({"objects": [
       {"name": "Wheel", "components": [{"type": "Rigidbody2D", "bodyType": "Kinematic"}, {"type": "StepSpinner"}],
-       "children": [)" + segs + "," + pegs + R"(]},
+       "children": [)" +
+           segs + "," + pegs + R"(]},
       {"name": "Pointer", "transform": {"position": [0, 95, 0]},
        "components": [{"type": "BoxCollider2D", "size": [4, 16]}, {"type": "OverlapRecorder"}]}]})";
 }
@@ -143,8 +149,8 @@ TEST(Overlap2DShapes, ConcavePolygonsTestTheirRealOutline) {
         Vector3 at;
         bool overlaps;
     };
-    for (Spot s : {Spot{{15, 15, 0}, false}, Spot{{2, 15, 0}, true}, Spot{{15, 2, 0}, true}, Spot{{7, 7, 0}, false},
-                   Spot{{5.5f, 5.5f, 0}, true}}) {
+    for (Spot s : {Spot{{15, 15, 0}, false}, Spot{{2, 15, 0}, true}, Spot{{15, 2, 0}, true},
+                   Spot{{7, 7, 0}, false}, Spot{{5.5f, 5.5f, 0}, true}}) {
         dot.transform()->SetPosition(s.at);
         EXPECT_EQ(Collider2D::Overlap(*poly, *circle), s.overlaps) << s.at.x << ", " << s.at.y;
     }

@@ -89,17 +89,17 @@ inline void RegisterUITestTypes() {
 }
 
 /// A RectTransform component in scene-file form.
-inline std::string Rect(std::string anchorMin, std::string anchorMax, std::string pivot, std::string pos,
-                        std::string size) {
+inline std::string RectJson(std::string anchorMin, std::string anchorMax, std::string pivot, std::string pos,
+                            std::string size) {
     return R"({"type": "RectTransform", "anchorMin": )" + anchorMin + R"(, "anchorMax": )" + anchorMax +
            R"(, "pivot": )" + pivot + R"(, "anchoredPosition": )" + pos + R"(, "sizeDelta": )" + size + "}";
 }
 
 /// A centred element of the given size at an offset from its parent's centre.
 inline std::string CentredRect(float x, float y, float w, float h) {
-    return Rect("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]",
-                "[" + std::to_string(x) + ", " + std::to_string(y) + "]",
-                "[" + std::to_string(w) + ", " + std::to_string(h) + "]");
+    return RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]",
+                    "[" + std::to_string(x) + ", " + std::to_string(y) + "]",
+                    "[" + std::to_string(w) + ", " + std::to_string(h) + "]");
 }
 
 inline RectTransform* RectOf(const char* path) {
