@@ -4,6 +4,8 @@
 // in step with its logical position. Without a device (headless runs) only the logical state moves.
 #pragma once
 
+#include "engine/core/Time.h"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,10 +27,11 @@ public:
     /// The installed system (null before InstallAudio or after UninstallAudio).
     static AudioSystem* Current();
 
-    /// Steps every enabled source by `dt` game seconds and updates the device. A frame of 0 s
-    /// (time scale 0) holds everything where it is; the device pauses with it.
+    /// Steps every enabled source by `dt` seconds and updates the device; 0 s holds everything.
     void Advance(float dt);
-    void OnLateFrame(float dt) override { Advance(dt); }
+    /// Sound follows game time (so a 200x run ends its clips on time), except while the game is
+    /// paused at time scale 0: the pause popup's clicks and the music must still be heard.
+    void OnLateFrame(float dt) override { Advance(Time::timeScale() > 0.0f ? dt : Time::unscaledDeltaTime()); }
 
     /// Swaps the device (a test's loopback device; null for none). Sounds carry on from their
     /// logical positions on the new one.

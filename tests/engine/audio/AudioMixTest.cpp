@@ -80,14 +80,14 @@ TEST_F(AudioMixTest, TheLoudestSoundsGetTheVoicesWhenThereAreTooFew) {
     EXPECT_NEAR(RunAndListen(20), (0.5 + 0.4 + 0.3 + 0.2) * oneTone, 0.03 * oneTone);
 }
 
-TEST_F(AudioMixTest, PausedTimeSilencesTheDeviceAndResumeCarriesOn) {
+TEST_F(AudioMixTest, MusicGoesOnWhileTheGameIsPaused) {
     UseLoopback();
     AudioSource* s = NewSource("Music", Sine(5.0));
     s->Play();
     RunAndListen(3);
     Time::SetTimeScale(0.0f);
     RunAndListen(1);
-    EXPECT_EQ(RunAndListen(10), 0.0);
+    EXPECT_NEAR(RunAndListen(10), kSineRms, 0.02 * kSineRms);
     EXPECT_TRUE(s->isPlaying());
     Time::SetTimeScale(1.0f);
     RunAndListen(1);

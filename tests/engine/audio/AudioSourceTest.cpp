@@ -125,18 +125,18 @@ TEST_F(AudioSourceTest, AOneShotLastsItsClipLengthOfGameTimeAtTwoHundredTimesSpe
     EXPECT_FALSE(s->isPlaying());
 }
 
-TEST_F(AudioSourceTest, TimeScaleZeroHoldsEverySound) {
-    AudioSource* s = NewSource("Music", Sine(1.0));
+TEST_F(AudioSourceTest, APausedGameStillPlaysItsSoundsInRealTime) {
+    AudioSource* s = NewSource("Music", Sine(100.0));
     s->Play();
     runtime->RunFrames(1 + 6);
     const float before = s->time();
     Time::SetTimeScale(0.0f);
-    runtime->RunFrames(600);
+    runtime->RunFrames(60);  // one real second
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_EQ(s->time(), before);
+    EXPECT_NEAR(s->time(), before + 1.0f, 1e-3f);
     Time::SetTimeScale(1.0f);
     runtime->RunFrames(6);
-    EXPECT_NEAR(s->time(), before + 0.1f, 1e-4f);
+    EXPECT_NEAR(s->time(), before + 1.1f, 1e-3f);
 }
 
 TEST_F(AudioSourceTest, SourcesOnPersistentObjectsPlayOnThroughASceneChange) {
