@@ -6,23 +6,12 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Asset.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
-
-#if __has_include("engine/core/SceneManager.h")
-#include "engine/core/SceneManager.h"
-#define SLING_HARNESS_HAS_SCENES 1
-#else
-#define SLING_HARNESS_HAS_SCENES 0
-#endif
-
-#if SLING_HARNESS_HAS_SCENES
-#include <nlohmann/json.hpp>
-
-#include "engine/core/SceneLoader.h"
-#endif
 
 namespace sling::test {
 namespace {
@@ -65,17 +54,14 @@ Harness::Harness(HarnessOptions options) : options_(options), log_(std::make_uni
     runtime_ = std::make_unique<Runtime>(ro);
     if (options_.startEngine) StartEngine(*runtime_);
     prefabs_ = std::make_unique<Scene>("test prefabs", -1, Scene::Kind::Prefab);
-#if SLING_HARNESS_HAS_SCENES
     SceneManager::Reset();
-#endif
 }
 
 Harness::~Harness() {
     // Objects go while every subsystem is still there to let them leave it.
-#if SLING_HARNESS_HAS_SCENES
     SceneManager::Reset();
-#endif
     runtime_->UnloadAllScenes();
+    heldPrefabs_.clear();
     prefabs_.reset();
     if (options_.startEngine) StopEngine(*runtime_);
     runtime_.reset();
@@ -176,54 +162,33 @@ GameObject* Harness::NewPrefab(const std::string& name) {
 
 bool Harness::OpenSceneText(const std::string& json, const std::string& name) {
     lastError_.clear();
-#if SLING_HARNESS_HAS_SCENES
-    if (SceneManager::OpenSceneFromText(json, name, lastError_)) return true;
-    ADD_FAILURE() << "scene did not open: " << lastError_;
-    return false;
-#else
-    (void)json;
-    (void)name;
-    lastError_ = "the scene loader is not built yet";
-    return false;
-#endif
+    return SceneManager::OpenSceneFromText(json, name, lastError_);
 }
 
 bool Harness::OpenSceneFile(const std::string& path) {
     lastError_.clear();
-#if SLING_HARNESS_HAS_SCENES
     return SceneManager::OpenSceneFile(path, lastError_);
-#else
-    (void)path;
-    lastError_ = "the scene loader is not built yet";
-    return false;
-#endif
 }
 
 bool Harness::OpenScene(const std::string& nameOrIndex) {
     lastError_.clear();
-#if SLING_HARNESS_HAS_SCENES
     return SceneManager::OpenScene(nameOrIndex, lastError_);
-#else
-    (void)nameOrIndex;
-    lastError_ = "the scene loader is not built yet";
-    return false;
-#endif
 }
 
 GameObject* Harness::PrefabFromText(const std::string& json, const std::string& file) {
     lastError_.clear();
-#if SLING_HARNESS_HAS_SCENES
-    nlohmann::json doc, source;
-    if (!SceneLoader::ParseFile(json, file, doc, lastError_)) return nullptr;
-    std::unique_ptr<GameObject> root = SceneLoader::BuildPrefab(doc, file, source, lastError_);
-    if (!root) return nullptr;
-    return prefabs_->AddRoot(std::move(root));
-#else
-    (void)json;
-    (void)file;
-    lastError_ = "the scene loader is not built yet";
-    return nullptr;
-#endif
+    std::shared_ptr<Prefab> prefab = Prefab::FromText(json, file, lastError_);
+    if (!prefab) return nullptr;
+    heldPrefabs_.push_back(prefab);
+    return prefab->root();
+}
+
+GameObject* Harness::LoadPrefab(const std::string& path) {
+    lastError_.clear();
+    std::shared_ptr<Prefab> prefab = Prefab::Load(path, lastError_);
+    if (!prefab) return nullptr;
+    heldPrefabs_.push_back(prefab);
+    return prefab->root();
 }
 
 }  // namespace sling::test

@@ -4,7 +4,7 @@
 //
 //   class JoystickTest : public sling::test::HarnessTest {};
 //   TEST_F(JoystickTest, ReleaseEnablesTheCar) {
-//       ASSERT_TRUE(h.OpenSceneText(R"({"objects": [...]})"));
+//       ASSERT_TRUE(h.OpenSceneText(R"({"objects": [...]})")) << h.lastError();
 //       h.PointerDown(100, 100);
 //       h.Frames(3);
 //       EXPECT_TRUE(h.Logged("released"));
@@ -23,6 +23,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+
+namespace sling {
+class Prefab;
+}
 
 namespace sling::test {
 
@@ -93,8 +97,10 @@ public:
     bool OpenSceneFile(const std::string& path);
     /// A scene of the build list by name or index.
     bool OpenScene(const std::string& nameOrIndex);
-    /// Builds a prefab document into an inert template owned by the harness; null on failure.
+    /// Builds a prefab document into an inert template held by the harness; null on failure.
     GameObject* PrefabFromText(const std::string& json, const std::string& file = "test.prefab.json");
+    /// A prefab of the content ("props/coin" is scenes/prefabs/props/coin.prefab.json).
+    GameObject* LoadPrefab(const std::string& path);
     const std::string& lastError() const { return lastError_; }
 
 private:
@@ -107,6 +113,7 @@ private:
     std::unique_ptr<LogCapture> log_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<Scene> prefabs_;
+    std::vector<std::shared_ptr<Prefab>> heldPrefabs_;
     std::string lastError_;
 };
 
