@@ -24,27 +24,24 @@ int Bucket(float pixels) {
 }
 
 struct ArtKey {
-    const VectorSprite* sprite;
+    const VectorArt* art;
     int width, height, unitKey;
     bool operator<(const ArtKey& o) const {
-        return std::tie(sprite, width, height, unitKey) < std::tie(o.sprite, o.width, o.height, o.unitKey);
+        return std::tie(art, width, height, unitKey) < std::tie(o.art, o.width, o.height, o.unitKey);
     }
 };
 struct ArtEntry {
     UIAtlas::Region region;
     uint64_t generation = 0;
-    std::shared_ptr<Sprite> keepAlive;  ///< the key's sprite pointer stays valid
 };
 
-const UIAtlas::Region& VectorRegion(const std::shared_ptr<Sprite>& sprite, const VectorSprite& vs, int w,
-                                    int h, float unitPixels, UIAtlas& atlas) {
+const UIAtlas::Region& VectorRegion(const VectorArt& vs, int w, int h, float unitPixels, UIAtlas& atlas) {
     static std::map<ArtKey, ArtEntry> cache;
     ArtKey key{&vs, w, h, static_cast<int>(std::lround(unitPixels * 20.0f))};
     ArtEntry& e = cache[key];
     if (e.generation != atlas.generation()) {
         e.region = atlas.Allocate(w, h);
         e.generation = atlas.generation();
-        e.keepAlive = sprite;
         // Rasterise straight into the page, row by row.
         std::vector<Color32> px(static_cast<size_t>(w) * h);
         vs.Rasterise(w, h, key.unitKey / 20.0f, px.data());
@@ -137,12 +134,12 @@ void Image::Draw(UIDrawContext& ctx) {
     c.a *= stateAlpha;
     const Texture2D* tex = nullptr;
     Rect uv{0, 0, 1, 1};
-    const VectorSprite* vector = dynamic_cast<const VectorSprite*>(sprite.get());
+    const VectorArt* vector = UIArt::ArtOf(sprite.get());
     if (vector) {
         int w = Bucket(r.width * ctx.pixelsPerUnit.x), h = Bucket(r.height * ctx.pixelsPerUnit.y);
         if (w > 4096 || h > 4096) return;
         float unitPixels = 0.5f * (ctx.pixelsPerUnit.x + ctx.pixelsPerUnit.y);
-        const UIAtlas::Region& region = VectorRegion(sprite, *vector, w, h, unitPixels, *ctx.atlas);
+        const UIAtlas::Region& region = VectorRegion(*vector, w, h, unitPixels, *ctx.atlas);
         tex = region.texture;
         uv = region.uv;
     } else if (sprite) {

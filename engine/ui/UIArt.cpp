@@ -105,7 +105,7 @@ struct Square {
     V2 Unit(V2 pixel) const { return (pixel - origin) / S; }
 };
 
-using Shape = VectorSprite::Shape;
+using Shape = VectorArt::Shape;
 
 void ShadeIcon(Shape shape, V2 q, float S, Paint& out) {
     auto px = [S](float dUnits) { return dUnits * S; };
@@ -307,12 +307,12 @@ constexpr Named kShapes[] = {
 
 }  // namespace
 
-bool VectorSprite::keepsAspect() const {
+bool VectorArt::keepsAspect() const {
     return shape != Shape::Panel && shape != Shape::Button && shape != Shape::Pill &&
            shape != Shape::WheelSegment;
 }
 
-void VectorSprite::Rasterise(int width, int height, float unitPixels, Color32* out) const {
+void VectorArt::Rasterise(int width, int height, float unitPixels, Color32* out) const {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const bool icon = keepsAspect();
     Square sq{std::min(w, h), {(w - std::min(w, h)) * 0.5f, (h - std::min(w, h)) * 0.5f}};
@@ -337,24 +337,43 @@ void VectorSprite::Rasterise(int width, int height, float unitPixels, Color32* o
 
 namespace UIArt {
 
+namespace {
+struct Made {
+    std::shared_ptr<Sprite> sprite;
+    VectorArt art;
+};
+std::map<std::string, Made, std::less<>>& MadeArt() {
+    static std::map<std::string, Made, std::less<>> made;
+    return made;
+}
+}  // namespace
+
+const VectorArt* ArtOf(const Sprite* sprite) {
+    if (!sprite) return nullptr;
+    for (auto& [name, m] : MadeArt())
+        if (m.sprite.get() == sprite) return &m.art;
+    return nullptr;
+}
+
 std::shared_ptr<Sprite> Find(std::string_view name) {
-    static std::map<std::string, std::shared_ptr<Sprite>, std::less<>> made;
-    if (auto it = made.find(name); it != made.end()) return it->second;
+    auto& made = MadeArt();
+    if (auto it = made.find(name); it != made.end()) return it->second.sprite;
     for (const Named& n : kShapes) {
         if (name != n.name) continue;
-        auto s = std::make_shared<VectorSprite>();
-        s->shape = n.shape;
+        auto s = std::make_shared<Sprite>();
+        VectorArt art;
+        art.shape = n.shape;
         s->name = n.name;
         // Sprite renderers and anything else that samples `texture` get a fixed-size picture.
         int tw = kNominalSize, th = n.shape == Shape::WheelSegment ? kNominalSize * 4 / 3 : kNominalSize;
         if (n.shape == Shape::Button || n.shape == Shape::Pill) th = kNominalSize / 3;
         auto tex = std::make_shared<Texture2D>(tw, th, Color::clear());
-        s->Rasterise(tw, th, 2.0f, tex->data());
+        art.Rasterise(tw, th, 2.0f, tex->data());
         tex->Apply();
         s->texture = tex;
         s->rect = {0, 0, static_cast<float>(tw), static_cast<float>(th)};
         s->pivot = n.shape == Shape::WheelSegment ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f};
-        made.emplace(std::string(name), s);
+        made.emplace(std::string(name), Made{s, art});
         return s;
     }
     return nullptr;

@@ -20,7 +20,8 @@
 
 namespace sling {
 
-class VectorSprite final : public Sprite {
+/// The vector form behind one of the UI's art sprites.
+class VectorArt {
 public:
     enum class Shape {
         Panel,
@@ -60,8 +61,12 @@ public:
 
 namespace UIArt {
 
-/// The art called `name` (without the "ui/" prefix); null for an unknown name.
+/// The art called `name` (without the "ui/" prefix); null for an unknown name. It is a plain
+/// Sprite (its texture holds a fixed-size picture for sprite renderers); UI images find its
+/// vector form through ArtOf and draw it at their own size.
 std::shared_ptr<Sprite> Find(std::string_view name);
+/// The vector form of a sprite made by Find; null for every other sprite.
+const VectorArt* ArtOf(const Sprite* sprite);
 /// Every name, in a fixed order (the showcase lays them all out).
 const std::vector<std::string_view>& Names();
 

@@ -1,0 +1,93 @@
+// The UI drawn through the real renderer offscreen, read back pixel by pixel: images take their
+// sprite and colour where their rect says, text shows its glyphs, canvases stack by sorting order.
+// The frames are also written as PNG files next to the test binary for a look by eye.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UITestTypes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture2D.h"
+
+namespace sling::test {
+namespace {
+
+std::shared_ptr<Texture2D> RenderUI(Harness& h, const std::string& png) {
+    h.Frames(2);  // each frame draws the UI after the scene
+    auto frame = CaptureFrame();
+    if (frame) {
+        std::string error;
+        frame->WritePng(std::string(SLING_TEST_BINARY_DIR) + "/" + png, error);
+    }
+    return frame;
+}
+
+const char* kScene = R"({"objects": [
+  {"name": "Under", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 0}], "children": [
+    {"name": "Red", "components": [{"type": "RectTransform", "anchoredPosition": [-300, 0], "sizeDelta": [240, 160]},
+       {"type": "Image", "sprite": "sprite:ui/panel", "color": [0.9, 0.15, 0.1, 1]}]},
+    {"name": "Covered", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [200, 200]},
+       {"type": "Image", "color": [0, 0, 1, 1]}]}]},
+  {"name": "Over", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1}], "children": [
+    {"name": "Green", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0], "sizeDelta": [100, 100]},
+       {"type": "Image", "color": [0, 1, 0, 1]}]},
+    {"name": "Label", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [600, 100]},
+       {"type": "Text", "text": "SLINGSTUNT", "fontSize": 72, "fontStyle": "Bold", "alignment": "MiddleCenter",
+        "color": [1, 1, 0, 1]}]}]}]})";
+
+class UIRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        installed_ = InstallOffscreenRender(h.rt(), error);
+        if (!installed_) GTEST_SKIP() << "no GL context here: " << error;
+    }
+    void TearDown() override {
+        if (installed_) UninstallRender(h.rt());
+    }
+    Harness h{InMemoryPrefs()};
+    bool installed_ = false;
+};
+
+TEST_F(UIRenderTest, ImagesAndTextLandWhereTheirRectsSay) {
+    ASSERT_TRUE(h.OpenSceneText(kScene)) << h.lastError();
+    auto frame = RenderUI(h, "ui-render.png");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 1280);
+    // The red panel's middle (tinted art), and its rounded corner left clear.
+    Color red = frame->GetPixel(340, 360);
+    EXPECT_GT(red.r, 0.6f);
+    EXPECT_LT(red.g, 0.3f);
+    Color corner = frame->GetPixel(221, 281);
+    EXPECT_FALSE(corner.r > 0.6f && corner.g < 0.3f) << "the panel's corner is rounded";
+    // The later canvas covers the earlier one: green over blue in the middle, blue around it.
+    Color middle = frame->GetPixel(940, 360);
+    EXPECT_GT(middle.g, 0.9f);
+    EXPECT_LT(middle.b, 0.1f);
+    Color rim = frame->GetPixel(940, 440);
+    EXPECT_GT(rim.b, 0.9f);
+    // The title: bright yellow glyph pixels inside its rect, none far outside it.
+    int yellow = 0;
+    for (int y = 520; y < 600; ++y)
+        for (int x = 340; x < 940; ++x) {
+            Color c = frame->GetPixel(x, y);
+            yellow += c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
+        }
+    EXPECT_GT(yellow, 3000);
+    int stray = 0;
+    for (int y = 620; y < 720; ++y)
+        for (int x = 0; x < 1280; x += 2) {
+            Color c = frame->GetPixel(x, y);
+            stray += c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
+        }
+    EXPECT_EQ(stray, 0);
+}
+
+TEST_F(UIRenderTest, TheShowcaseCanvasDraws) {
+    ASSERT_TRUE(h.OpenSceneFile("scenes/showcase.scene.json")) << h.lastError();
+    auto frame = RenderUI(h, "ui-showcase.png");
+    ASSERT_TRUE(frame);
+}
+
+}  // namespace
+}  // namespace sling::test
