@@ -62,7 +62,8 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
     ColliderState* best = nullptr;
     btVector3 normal;
     QueryRay(PhysicsWorld* w, const btVector3& f, uint32_t m) : world(w), from(f), mask(m) {
-        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+        m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                  btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
     bool needsCollision(btBroadphaseProxy*) const override { return true; }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {

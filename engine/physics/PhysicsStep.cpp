@@ -297,7 +297,8 @@ void PhysicsWorld::StepVehicles(float h) {
             ray.m_collisionFilterMask = static_cast<int>(
                 Project::Current()
                     .collisionMask[static_cast<size_t>(std::clamp(wc.gameObject()->layer, 0, 31))]);
-            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
+            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                          btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             world_->rayTest(from, to, ray);
             w.grounded = ray.hasHit();
             if (w.grounded) {
@@ -539,6 +540,12 @@ void PhysicsWorld::BuildJoint(JointState& js) {
     const btTransform frameB = bsB ? bodyB.getWorldTransform().inverse() * jointWorld : jointWorld;
     js.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(bodyA, bodyB, frameA, frameB, RO_XYZ);
     js.constraint->setJointFeedback(&js.feedback);
+    // Locked and limited motions hold firmly: a crash-loaded door must not sag out of its frame.
+    for (int axis = 0; axis < 6; ++axis) {
+        js.constraint->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
+        js.constraint->setParam(BT_CONSTRAINT_STOP_CFM, 0.0f, axis);
+    }
+    js.constraint->setOverrideNumSolverIterations(30);
     ApplyMotions(js, j.CurrentMotions());
     world_->addConstraint(js.constraint.get(), !j.enableCollision);
     js.a = bsA;

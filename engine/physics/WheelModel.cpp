@@ -27,6 +27,23 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 }
 
 namespace wheel {
+
+float CurveSlope(const WheelFrictionCurve& c, float slip) {
+    const float s = std::fabs(slip);
+    float slope;
+    if (s <= c.extremumSlip) {
+        slope = c.extremumSlip > 0.0f ? c.extremumValue * 2.0f * (1.0f - s / c.extremumSlip) / c.extremumSlip
+                                      : 0.0f;
+    } else if (s < c.asymptoteSlip) {
+        const float span = c.asymptoteSlip - c.extremumSlip;
+        const float v = (s - c.extremumSlip) / span;
+        slope = (c.asymptoteValue - c.extremumValue) * 6.0f * v * (1.0f - v) / span;
+    } else {
+        slope = 0.0f;
+    }
+    return slope * c.stiffness;
+}
+
 namespace {
 
 float SignOf(float v) {
@@ -98,15 +115,28 @@ void StepVehicle(Body& body, Wheel* wheels, int count, float h, int substeps) {
                 const float sideScale = std::max(std::fabs(vx), kMinRollingSpeed);
                 const float sx = slipSpeed / forwardScale;
                 const float sy = vy / sideScale;
+                // What the rest of the body's forces do along each tyre direction this sub-step.
+                const float ax = Vector3::Dot(body.acceleration, w.forwardDir);
+                const float ay = Vector3::Dot(body.acceleration, w.sidewaysDir);
 
-                float fx = SignOf(slipSpeed) * w.forwardFriction.Evaluate(sx) * load;
-                // A tyre force never reverses its own slip within a sub-step (it would only ring).
-                const float fxLimit =
-                    std::fabs(slipSpeed) / (hs * (w.radius * w.radius / inertia + 1.0f / effectiveMass));
-                if (std::fabs(fx) > fxLimit) fx = SignOf(fx) * fxLimit;
-                float fy = -SignOf(vy) * w.sidewaysFriction.Evaluate(sy) * load;
-                const float fyLimit = std::fabs(vy) * effectiveMass / hs;
-                if (std::fabs(fy) > fyLimit) fy = SignOf(fy) * fyLimit;
+                // Tyre forces are stiff against slip; each is stepped implicitly on the curve's slope
+                // (linearised), so the slip settles where the curve says whatever the sub-step.
+                const float k = w.radius * w.radius / inertia + 1.0f / effectiveMass;
+                const float fx0 = SignOf(slipSpeed) * w.forwardFriction.Evaluate(sx) * load;
+                const float dfx = std::max(CurveSlope(w.forwardFriction, sx), 0.0f) * load / forwardScale;
+                const float du = hs * (torque * w.radius / inertia - ax - k * fx0) / (1.0f + hs * k * dfx);
+                const float fxMax =
+                    std::max(w.forwardFriction.extremumValue, w.forwardFriction.asymptoteValue) *
+                    w.forwardFriction.stiffness * load;
+                const float fx = Mathf::Clamp(fx0 + dfx * du, -fxMax, fxMax);
+
+                const float fy0 = -SignOf(vy) * w.sidewaysFriction.Evaluate(sy) * load;
+                const float dfy = std::max(CurveSlope(w.sidewaysFriction, sy), 0.0f) * load / sideScale;
+                const float dvy = hs * (ay + fy0 / effectiveMass) / (1.0f + hs * dfy / effectiveMass);
+                const float fyMax =
+                    std::max(w.sidewaysFriction.extremumValue, w.sidewaysFriction.asymptoteValue) *
+                    w.sidewaysFriction.stiffness * load;
+                const float fy = Mathf::Clamp(fy0 - dfy * dvy, -fyMax, fyMax);
 
                 torque -= fx * w.radius;
                 force = w.up * load + w.forwardDir * fx + w.sidewaysDir * fy;

@@ -61,6 +61,9 @@ struct Wheel {
     Vector3 forwardDir, sidewaysDir;
 };
 
+/// Slope of a friction curve (grip per unit of slip) at |slip|, stiffness included.
+float CurveSlope(const WheelFrictionCurve& curve, float slip);
+
 /// Sub-steps `substeps` times through a physics step of `h` seconds. The body's velocities are
 /// advanced by the prediction (so later sub-steps see the earlier ones' effect); the caller applies
 /// each wheel's impulse to the real body.
