@@ -58,6 +58,7 @@ ordered_json Renderer(const std::string& mesh, std::vector<std::string> material
 bool WriteCar(const std::string& root, const cars::CarSpec& c) {
     const cars::BodySpec& b = c.body;
     const std::string meshes = "meshes/cars/" + c.file + "/";
+    const std::string meshRef = "mesh:cars/" + c.file + "/";
     const std::string mats = "materials/cars/" + c.file + "_";
 
     // Meshes.
@@ -123,8 +124,8 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
     children.push_back(holder);
 
     ordered_json bodyObj = Object("Body", {0, 0, 0});
-    bodyObj["components"] = Renderer("mesh:" + meshes + "body", {mat("paint"), mat("glass"), mat("headlight"),
-                                                                 mat("taillight"), mat("trim")});
+    bodyObj["components"] = Renderer(
+        meshRef + "body", {mat("paint"), mat("glass"), mat("headlight"), mat("taillight"), mat("trim")});
     children.push_back(bodyObj);
 
     children.push_back(Object("COM", {0, c.comHeight, 0.05f}));
@@ -213,7 +214,7 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
     ordered_json deformable = ordered_json::array({"Body#MeshFilter"});
     for (const Panel& p : panels) {
         ordered_json o = Object(p.name, p.centre);
-        auto comps = Renderer("mesh:" + meshes + p.name, {mat("panel")});
+        auto comps = Renderer(meshRef + p.name, {mat("panel")});
         ordered_json rb = Component("Rigidbody");
         rb["mass"] = 22;
         rb["interpolation"] = "Interpolate";

@@ -645,9 +645,7 @@ Obj Canvas() {
 
     Obj pause = Popup("PausePopup", "Paused", {0.2f, 0.3f, 0.5f, 0.95f});
     pause.j["children"][0]["children"].push_back(
-        Ui::Button("Resume", {0.5f, 0.5f}, {0, 20}, {300, 64}, "Resume",
-                   {Ui::Call(gm, "Resume"), Ui::Call("Canvas/PausePopup", "SetActive")})
-            .j);
+        Ui::Button("Resume", {0.5f, 0.5f}, {0, 20}, {300, 64}, "Resume", {Ui::Call(gm, "Resume")}).j);
     pause.j["children"][0]["children"].push_back(
         Ui::Button("Home", {0.5f, 0.5f}, {0, -60}, {300, 64}, "Home", {Ui::Call(gm, "GoToHome")}).j);
     canvas.Child(pause);

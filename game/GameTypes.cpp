@@ -1,0 +1,60 @@
+#include "game/GameTypes.h"
+
+#include "engine/core/Reflection.h"
+#include "game/ads/MediationManager.h"
+#include "game/cameras/C_Camera.h"
+#include "game/level/GameManager.h"
+#include "game/level/Joystick.h"
+#include "game/level/LevelCompleteTrigger.h"
+#include "game/level/SlingShooter.h"
+#include "game/level/touchcontroler.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/car_upgrade_new.h"
+#include "game/presentation/C_AudioSource.h"
+#include "game/presentation/audio_Manager.h"
+#include "game/rewards/TimeReward.h"
+#include "game/vehicle/C_CarController.h"
+#include "game/vehicle/C_GameManager.h"
+#include "game/vehicle/C_InputManager.h"
+#include "game/vehicle/C_Settings.h"
+#include "game/vehicle/C_TemplatePieces.h"
+#include "game/vehicle/IncreaseDrag.h"
+
+using sling::RegisterType;
+
+void RegisterGameTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Level play.
+    RegisterType<GameManager>();
+    RegisterType<Joystick>();
+    RegisterType<SlingShooter>();
+    RegisterType<touchcontroler>();
+    RegisterType<LevelCompleteTrigger>();
+    // Vehicle.
+    RegisterType<C_CarController>();
+    RegisterType<C_InputManager>();
+    RegisterType<C_GameManager>();
+    RegisterType<C_Skidmarks>();
+    RegisterType<C_Launcher>();
+    RegisterType<C_UIController>();
+    RegisterType<C_UIPoints>();
+    RegisterType<IncreaseDrag>();
+    sling::Resources::RegisterType<C_Settings>();
+    sling::Resources::RegisterType<C_PlayerVehicles>();
+    // Cameras.
+    RegisterType<C_Camera>();
+    // Presentation.
+    RegisterType<audio_Manager>();
+    RegisterType<C_ButtonSound>();
+    // Later parts the shot already calls.
+    RegisterType<MediationManager>();
+    RegisterType<TimeReward>();
+    RegisterType<LevelSelection>();
+    RegisterType<LevelSelection1>();
+    RegisterType<LevelSelection2>();
+    RegisterType<car_upgrade_new>();
+    RegisterType<car_Boost_upgrade_new1>();
+    RegisterType<car_Bonus_upgrade_new>();
+}

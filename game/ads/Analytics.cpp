@@ -1,0 +1,21 @@
+#include "game/ads/Analytics.h"
+
+#include "engine/core/Log.h"
+
+namespace Analytics {
+
+void LogEvent(const std::string& name) {
+    sling::Log::Infof("analytics event: {}", name);
+}
+
+void CustomEvent(const std::string& name, const Parameters& parameters) {
+    std::string line = "analytics custom event: " + name;
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + std::to_string(value);
+    sling::Log::Info(line);
+}
+
+void BuiltInEvent(const std::string& name) {
+    sling::Log::Infof("analytics built-in event: {}", name);
+}
+
+}  // namespace Analytics

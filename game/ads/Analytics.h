@@ -1,0 +1,21 @@
+// The game's analytics senders: the event logger (events by name), the custom-event service (events
+// with named integer parameters) and the engine's built-in analytics (custom events by name). Until
+// the back-ends are wired, each event is written to the log as one line.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Analytics {
+
+using Parameters = std::vector<std::pair<std::string, int>>;
+
+/// The event logger.
+void LogEvent(const std::string& name);
+/// The custom-event service.
+void CustomEvent(const std::string& name, const Parameters& parameters);
+/// The engine's built-in analytics.
+void BuiltInEvent(const std::string& name);
+
+}  // namespace Analytics

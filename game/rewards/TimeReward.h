@@ -1,0 +1,27 @@
+// The long-lived time-reward object, as far as the gameplay scene uses it: it carries the game's
+// background-music sources and clips. The reward itself is not built yet.
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Statics.h"
+
+class TimeReward : public sling::ScriptBehaviour {
+    SLING_TYPE(TimeReward, sling::ScriptBehaviour)
+public:
+    std::shared_ptr<sling::AudioClip> mainMenuAudio;   ///< the menus' music
+    sling::Ref<sling::AudioSource> mainscorce;         ///< music source of the gameplay scene
+    std::shared_ptr<sling::AudioClip> mainsceneaudio;  ///< the gameplay scene's music
+    static inline sling::StaticRef<TimeReward> instance;
+
+    void Awake() override { instance = this; }
+
+    static void Reflect(sling::TypeBuilder<TimeReward>& t) {
+        t.Field("mainMenuAudio", &TimeReward::mainMenuAudio)
+            .Field("mainscorce", &TimeReward::mainscorce)
+            .Field("mainsceneaudio", &TimeReward::mainsceneaudio);
+    }
+};

@@ -1,0 +1,580 @@
+#include "game/vehicle/C_CarController.h"
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "game/ads/Analytics.h"
+#include "game/cameras/C_Camera.h"
+#include "game/level/GameManager.h"
+#include "game/level/Joystick.h"
+#include "game/level/touchcontroler.h"
+#include "game/menus/car_upgrade_new.h"
+#include "game/presentation/C_AudioSource.h"
+#include "game/presentation/audio_Manager.h"
+#include "game/progress/Keys.h"
+#include "game/vehicle/C_InputManager.h"
+#include "game/vehicle/C_Settings.h"
+#include "game/vehicle/C_TemplatePieces.h"
+#include "game/vehicle/DrivingRules.h"
+#include "game/vehicle/LaunchRules.h"
+
+using namespace sling;
+
+// ---- Creation and start ---------------------------------------------------------------------------
+
+void C_CarController::Awake() {
+    rigid = GetComponent<Rigidbody>();
+    if (COM) rigid->SetCenterOfMass(transform()->InverseTransformPoint(COM->position()));
+    rigid->SetIsKinematic(true);  // the sling holds the car until the release
+    CheckLayers();
+    CheckWheelColliders();
+    CreateAudioSources();
+    CreateParticles();
+    CreateParts();
+    CreateSkidmarks();
+    DamageInit();
+    rigid->constraints = RigidbodyConstraints::FreezeRotation;
+}
+
+void C_CarController::Start() {
+    releasecheck = false;
+    instance = this;
+    if (GameManager::instance) GameManager::instance->failbool = false;
+    boostTorque = Prefs::GetFloat(Keys::newBost);
+    motorTorque = Prefs::GetFloat(Keys::newmotor);
+}
+
+void C_CarController::CheckLayers() {
+    const C_Settings* settings = C_Settings::Instance();
+    if (!settings) return;
+    if (settings->playerLayer.empty()) {
+        Log::Error(
+            "Player Layer is missing in Settings. Go to Wreckline --> Edit Settings, and set the layer of "
+            "Player.");
+        return;
+    }
+    if (settings->playerTag.empty()) {
+        Log::Error(
+            "Player Tag is missing in Settings. Go to Wreckline --> Edit Settings, and set the tag of "
+            "Player.");
+        return;
+    }
+    auto everything = gameObject()->GetComponentsInChildren<Transform>(true);
+    int playerLayer = LayerMask::NameToLayer(settings->playerLayer);
+    if (playerLayer < 0) {
+        Log::Error(
+            "Player Layer selected in Settings doesn't exist on your Tags & Layers. Go to Edit --> Project "
+            "Settings --> Tags & Layers, and create a new layer named ''" +
+            settings->playerLayer + "''.");
+        for (Transform* t : everything) t->gameObject()->layer = 0;
+        return;
+    }
+    for (Transform* t : everything) t->gameObject()->layer = playerLayer;
+    gameObject()->tag = settings->playerTag;
+
+    auto wheelColliders = gameObject()->GetComponentsInChildren<WheelCollider>(true);
+    int wheelLayer = LayerMask::NameToLayer(settings->wheelColliderLayer);
+    if (wheelLayer < 0) {
+        Log::Error(
+            "WheelCollider Layer selected in Settings doesn't exist on your Tags & Layers. Go to Edit --> "
+            "Project Settings --> Tags & Layers, and create a new layer named ''" +
+            settings->wheelColliderLayer + "''.");
+        for (WheelCollider* w : wheelColliders) w->gameObject()->layer = 0;
+        return;
+    }
+    for (WheelCollider* w : wheelColliders) w->gameObject()->layer = wheelLayer;
+}
+
+void C_CarController::CheckWheelColliders() {
+    for (Wheel& w : wheels) {
+        if (!w.wheelCollider) continue;
+        w.wheelCollider->ConfigureVehicleSubsteps(10.0f, 5, 5);
+        w.wheelCollider->mass = 100.0f;
+    }
+}
+
+void C_CarController::CreateAudioSources() {
+    auto make = [this](const std::shared_ptr<AudioClip>& clip, const std::string& name) -> Ref<AudioSource> {
+        if (!clip) return nullptr;
+        return C_AudioSource::NewAudioSource(gameObject(), name, 5, 50, 0, clip, true, true, false);
+    };
+    engineSource = make(engineClip, engineClip ? engineClip->name : "");
+    windClipSource = make(windClip, windClip ? windClip->name : "");
+    nosClipSource = make(nosClip, nosClip ? nosClip->name : "");
+    skidSource = make(skidClip, "Skid Sound AudioSource");
+}
+
+void C_CarController::CreateParticles() {
+    for (Wheel& w : wheels) {
+        if (!wheelParticles || !w.wheelCollider) break;
+        Transform& collider = *w.wheelCollider->transform();
+        GameObject* dust =
+            Instantiate(wheelParticles->gameObject(), collider.position(), collider.rotation());
+        w.particles = dust->GetComponent<ParticleSystem>();
+        w.emission().enabled = false;
+        dust->transform()->SetParent(&collider);
+        dust->transform()->SetLocalPosition(Vector3::zero());
+        dust->transform()->SetLocalRotation(Quaternion::identity());
+    }
+}
+
+void C_CarController::CreateParts() {
+    for (DetachableJoint& part : detachableJoints) {
+        if (!part.joint) continue;
+        ConfigurableJoint& j = *part.joint;
+        part.jointMotionAngularX = j.angularXMotion;
+        part.jointMotionAngularY = j.angularYMotion;
+        part.jointMotionAngularZ = j.angularZMotion;
+        part.jointMotionX = j.xMotion;
+        part.jointMotionY = j.yMotion;
+        part.jointMotionZ = j.zMotion;
+    }
+    // Loose parts sit rigidly on the car until a crash frees their motions; a load beyond their
+    // strength breaks them off.
+    for (DetachableJoint& part : detachableJoints) {
+        if (!part.joint) continue;
+        ConfigurableJoint& j = *part.joint;
+        j.angularXMotion = j.angularYMotion = j.angularZMotion = ConfigurableJointMotion::Locked;
+        j.xMotion = j.yMotion = j.zMotion = ConfigurableJointMotion::Locked;
+        j.breakForce = static_cast<float>(part.strength);
+        j.breakTorque = static_cast<float>(part.strength);
+    }
+}
+
+void C_CarController::CreateSkidmarks() {
+    // One skidmark renderer serves every car of a scene.
+    skidmarks = FindObjectOfType<C_Skidmarks>();
+    if (skidmarks) return;
+    const C_Settings* settings = C_Settings::Instance();
+    if (!settings || !settings->SkidmarksManager) return;
+    GameObject* copy =
+        Instantiate(settings->SkidmarksManager->gameObject(), Vector3::zero(), Quaternion::identity());
+    skidmarks = copy->GetComponent<C_Skidmarks>();
+}
+
+void C_CarController::DamageInit() {
+    if (deformableMeshFilters.empty())
+        for (MeshFilter* m : gameObject()->GetComponentsInChildren<MeshFilter>(false))
+            deformableMeshFilters.push_back(m);
+    LoadOriginalMeshData();
+}
+
+void C_CarController::LoadOriginalMeshData() {
+    originalMeshData.clear();
+    for (auto& filter : deformableMeshFilters) {
+        originalMeshVerts verts;
+        if (filter) verts.meshVerts = filter->mesh()->vertices;  // the car's own copy from here on
+        originalMeshData.push_back(std::move(verts));
+    }
+}
+
+int C_CarController::currentEngineLevel() const {
+    return Prefs::GetInt(Keys::EngineLevel(gameObject()->name), 0);
+}
+int C_CarController::currentBoostLevel() const {
+    return Prefs::GetInt(Keys::BoostLevel(gameObject()->name), 0);
+}
+int C_CarController::currentBonusLevel() const {
+    return Prefs::GetInt(Keys::BonusLevel(gameObject()->name), 0);
+}
+
+// ---- Authoring-time reset ---------------------------------------------------------------------------
+
+void C_CarController::Reset() {
+    cam->distance = 34.5f;
+    cam->height = 4.5f;
+    GameManager::instance->SetSlingPosition();
+    GameManager::instance->ResetCarPosition();
+    isapply = false;
+    notShooted = true;
+    isControllable = false;
+    FirstTimeSetup();
+}
+
+void C_CarController::FirstTimeSetup() {
+    Log::Info("First time setup for " + gameObject()->name);
+    const C_Settings* settings = C_Settings::Instance();
+
+    if (GameObject* found = GameObject::Find("COM")) {
+        COM = found->transform();
+    } else {
+        GameObject* marker = GameObject::Create("COM");
+        marker->transform()->SetParent(transform(), false);
+        marker->transform()->SetLocalPosition(Vector3::zero());
+        marker->transform()->SetLocalRotation(Quaternion::identity());
+        marker->transform()->SetLocalScale(Vector3::one());
+        COM = marker->transform();
+    }
+    if (!settings) return;
+
+    Quaternion turned = transform()->rotation() * Quaternion::Euler(0, 180, 0);
+    boostParticles.assign(2, nullptr);
+    for (auto& flame : boostParticles) {
+        if (!settings->boostParticles) break;
+        GameObject* copy = Instantiate(settings->boostParticles.Get(), transform()->position(),
+                                       transform()->rotation(), transform());
+        copy->transform()->SetLocalRotation(turned);
+        copy->transform()->SetLocalPosition(copy->transform()->localPosition() +
+                                            copy->transform()->forward() * 3.0f);
+        flame = copy->GetComponent<ParticleSystem>();
+    }
+    contactParticles.assign(2, nullptr);
+    for (auto& sparks : contactParticles) {
+        if (!settings->collisionParticles) break;
+        GameObject* copy = Instantiate(settings->collisionParticles.Get(), transform()->position(),
+                                       transform()->rotation(), transform());
+        sparks = copy->GetComponent<ParticleSystem>();
+    }
+    if (settings->speedingParticles) {
+        GameObject* copy = Instantiate(settings->speedingParticles.Get(), transform()->position(),
+                                       transform()->rotation(), transform());
+        copy->transform()->SetLocalRotation(turned);
+        speedingParticles = copy->GetComponent<ParticleSystem>();
+    }
+    if (settings->wheelParticles) wheelParticles = settings->wheelParticles->GetComponent<ParticleSystem>();
+
+    engineClip = settings->engineClip;
+    engineStartClip = settings->engineStartClip;
+    nosClip = settings->boostClip;
+    skidClip = settings->wheelSkidClip;
+    windClip = settings->windClip;
+    crashClip = settings->crashClip;
+
+    rigid = GetComponent<Rigidbody>();
+    if (!rigid) {
+        rigid = gameObject()->AddComponent<Rigidbody>();
+        rigid->interpolation = RigidbodyInterpolation::Interpolate;
+        rigid->mass = 1500.0f;
+        rigid->drag = 0.0f;
+        rigid->angularDrag = 0.0f;
+    }
+}
+
+// ---- Each physics step ------------------------------------------------------------------------------
+
+void C_CarController::FixedUpdate() {
+    Inputs();
+    Audio();
+    Wheels();
+    Particles();
+
+    // The car sits at the sling's height until the launch.
+    if (!isapply) {
+        Vector3 p = transform()->localPosition();
+        transform()->SetLocalPosition({p.x, 0.0f, p.z});
+    }
+
+    if (releasecheck) {
+        Vector3 v = rigid->velocity();
+        if (v.x <= 0 && v.y <= 0 && v.z <= 0) {
+            releasecheck = false;
+            PrepareForNextShoot();
+        }
+    }
+
+    if (notShooted) {
+        // The car faces the aim point from wherever the pull put it, so a sideways pull sets the heading.
+        if (isaim) transform()->LookAt(GameManager::instance->shootdirection->position());
+    } else {
+        if (!isapply) applyforse();
+        GameManager::instance->slingobj->SetActive(false);
+        slingpad->SetActive(false);
+        // One pair of sequences per physics step for as long as the launch lasts, all on one boostTime.
+        StartCoroutine(Boost());
+        StartCoroutine(waitrelwasefalse());
+    }
+
+    Torques();
+    Stability();
+}
+
+void C_CarController::Inputs() {
+    if (!isControllable) return;
+    if (C_InputManager* input = C_InputManager::Instance()) motorInput = Mathf::Clamp01(input->motorInput);
+}
+
+void C_CarController::Audio() {
+    float h = Time::deltaTime();
+    if (engineSource) {
+        engineSource->volume = EngineVolume(engineSource->volume, isControllable, h);
+        engineSource->pitch = EnginePitch(minEngineSoundPitch, maxEngineSoundPitch, speed);
+    }
+    if (windClipSource) windClipSource->volume = WindVolume(speed);
+    if (skidSource) skidSource->volume = totalSlip;
+}
+
+void C_CarController::Wheels() {
+    float S = transform()->localScale().y;
+    float slipSum = 0.0f;
+    for (Wheel& w : wheels) {
+        if (!w.wheelCollider) continue;
+        WheelCollider& collider = *w.wheelCollider;
+        Vector3 O = collider.transform()->TransformPoint(collider.center);
+        Vector3 U = collider.transform()->up();
+
+        float forwardSlip = 0.0f, sidewaysSlip = 0.0f;
+        WheelHit contact;
+        if (collider.GetGroundHit(contact)) {
+            forwardSlip = contact.forwardSlip;
+            sidewaysSlip = contact.sidewaysSlip;
+        }
+
+        // The visible wheel rests on the ground, or hangs fully extended when the ray finds none (a
+        // part of the car itself or a trigger volume is no ground).
+        RaycastHit hit;
+        bool ground = Physics::Raycast(O, -U, hit, (collider.suspensionDistance + collider.radius) * S) &&
+                      !hit.collider->transform()->IsChildOf(*transform()) && !hit.collider->isTrigger;
+        if (w.wheelModel) {
+            if (ground)
+                w.wheelModel->SetPosition(hit.point + U * collider.radius * S);
+            else
+                w.wheelModel->SetPosition(O - U * collider.suspensionDistance * S);
+        }
+
+        w.slip = WheelSlip(forwardSlip, sidewaysSlip);
+        slipSum += w.slip;
+    }
+    totalSlip = TotalSlip(slipSum, static_cast<int>(wheels.size()));
+}
+
+void C_CarController::Particles() {
+    for (Wheel& w : wheels)
+        if (w.particles) w.emission().enabled = w.slip > 0.5f;
+    if (speedingParticles) speedingParticles->emission.rateOverTime = SpeedingRate(speed);
+}
+
+void C_CarController::Torques() {
+    int engineLevel = currentEngineLevel();
+    for (Wheel& w : wheels) {
+        if (!w.wheelCollider) continue;
+        w.wheelCollider->motorTorque = WheelMotorTorque(w.canTorque, motorTorque, motorInput, engineLevel);
+        w.wheelCollider->brakeTorque = WheelBrakeTorque(w.canBrake, brakeTorque, motorInput);
+    }
+}
+
+void C_CarController::Stability() {
+    // No upright correction or anti-roll: the body's rotation is frozen, so while the car is
+    // controllable its orientation stays what the aim and the stunts made it. Writing it back unchanged
+    // would only drop the body's render interpolation.
+}
+
+void C_CarController::ReduceWheelFriction() {
+    for (Wheel& w : wheels) {
+        if (!w.wheelCollider) continue;
+        w.wheelCollider->forwardFriction.stiffness = 0.5f;
+        w.wheelCollider->sidewaysFriction.stiffness = 0.5f;
+    }
+}
+
+// ---- The launch -----------------------------------------------------------------------------------
+
+void C_CarController::applyforse() {
+    GameManager& gm = *GameManager::instance;
+    gm.pausebtn->SetActive(false);
+    int boostLevel = car_Boost_upgrade_new1::instance ? car_Boost_upgrade_new1::instance->carlevel : 0;
+    gm.bounus += 5 * boostLevel;
+    gm.bounstext->text = std::to_string(gm.bounus);
+    gm.scoreupdatepanel->SetActive(false);
+    gm.engineupdatebtn->SetActive(false);
+    gm.boostupdatebtn->SetActive(false);
+    gm.bonustupdatebtn->SetActive(false);
+    gm.shotcounts += 1;
+
+    float s = Joystick::svalue;
+    bool tutorialRun = Prefs::GetInt(Keys::tutorial) == 1;
+    int engineLevel = car_upgrade_new::instance ? car_upgrade_new::instance->carlevel : 0;
+    float newBost = Prefs::GetFloat(Keys::newBost), newmotor = Prefs::GetFloat(Keys::newmotor);
+    LaunchNumbers launch =
+        LaunchFromPull(s, tutorialRun, engineLevel, newBost, newmotor, boostTorque, motorTorque);
+    boostTorque = launch.boostTorque;
+    motorTorque = launch.motorTorque;
+    if (launch.brakeTorque) brakeTorque = *launch.brakeTorque;
+    if (tutorialRun) {
+        Log::Info("TUTU-------");
+    } else {
+        Log::Info(NumberText::Shortest(s));
+        if (s < kStrongPull) {
+            Log::Info(NumberText::Shortest(motorTorque));
+            Log::Info(NumberText::Shortest(boostTorque));
+        } else if (engineLevel >= 0 && engineLevel <= 2) {
+            Log::Info(NumberText::Shortest(newmotor));
+            Log::Info(NumberText::Shortest(newBost));
+        }
+    }
+    if (launch.endOfShotDelay) Invoke("PrepareForNextShoot", *launch.endOfShotDelay);
+
+    gm.launchSpeed = boostTorque / 100.0f;
+    gm.launspeed_text->text = NumberText::Shortest(gm.launchSpeed);
+    gm.launspeed_text1->text = NumberText::Shortest(gm.launchSpeed);
+    isapply = true;
+}
+
+Coroutine C_CarController::Boost() {
+    while (boostTime > 0.0f) {
+        int mode = GameManager::instance->mode;
+        BoostPass pass = RunBoostPass(boostTime, Time::deltaTime(), mode, boostTorque, currentBoostLevel());
+        if (BoostModeFactor(mode)) rigid->AddForce(transform()->forward() * pass.force);
+        if (Joystick::svalue > 50.0f)
+            for (auto& flame : boostParticles)
+                if (flame) flame->emission.enabled = true;
+        if (nosClipSource) nosClipSource->volume = 1.0f;
+        co_await NextFrame{};
+    }
+    for (auto& flame : boostParticles)
+        if (flame) flame->emission.enabled = false;
+    if (nosClipSource) nosClipSource->volume = 0.0f;
+}
+
+Coroutine C_CarController::waitrelwasefalse() {
+    co_await WaitForSeconds(5.0f);
+    notShooted = true;
+    co_await WaitForSeconds(15.0f);
+    releasecheck = true;
+}
+
+void C_CarController::OnTriggerEnter(Collider& other) {
+    if (other.CompareTag("wall")) GameManager::airtrig = false;
+    if (other.CompareTag("Outof")) GameManager::instance->PrepareForNextShoot();
+    if (other.CompareTag("air")) GameManager::airtrig = true;
+    if (other.CompareTag("airt")) {
+        if (Prefs::GetInt(Keys::tutorial) == 1) touchcontroler::instance->leftswip->SetActive(true);
+        GameManager::airtrig = true;
+        StartCoroutine(airtwait());
+    }
+}
+
+Coroutine C_CarController::airtwait() {
+    boostTorque = 0.0f;
+    boostTime = 0.0f;
+    speed = 0.0f;
+    isControllable = false;
+    co_await WaitForSeconds(0.3f);
+    GameManager& gm = *GameManager::instance;
+    gm.velocity = gm.currentCar->GetComponent<Rigidbody>()->velocity();
+}
+
+Coroutine C_CarController::LevelFailed() {
+    co_await WaitForSeconds(2.0f);
+    PrepareForNextShoot();
+}
+
+void C_CarController::PrepareForNextShoot() {
+    GameManager& gm = *GameManager::instance;
+    gm.skipbtn->SetActive(false);
+    if (gm.failPopup->activeInHierarchy() || t) return;
+    Prefs::AddInt(Keys::failcount, 1);
+    GameManager::airtrig = false;
+    if (!gm.pausePopup->activeInHierarchy() && !gm.suces) {
+        int n = gm.level_Selected + 1;
+        Log::Info(std::to_string(n));
+        static const char* modeEvent[] = {"Jungle_Mode", "City_Mode", "Beach_Mode"};
+        static const char* failed[] = {
+            "JungleModeFailedLevelNumber: ", "CityModeFailedLevelNumber: ", "BeachModeFailedLevelNumber: "};
+        if (gm.mode >= 0 && gm.mode <= 2) {
+            Analytics::CustomEvent(modeEvent[gm.mode], {{"Fail", n}});
+            Analytics::LogEvent(failed[gm.mode] + std::to_string(n));
+        }
+        // The car falls silent; a car without one of its clips has no source to hide.
+        for (auto* source : {&engineSource, &windClipSource, &skidSource, &nosClipSource})
+            if (*source) (*source)->gameObject()->SetActive(false);
+        gm.failbool = true;
+        gm.winfailcam->SetActive(true);
+        gm.winwheel->SetActive(true);
+        gm.failPopup->SetActive(true);
+        gm.mainPanel->SetActive(false);
+        audio_Manager::instance->FailSound();
+    }
+    gm.updateedtext->SetActive(false);
+}
+
+// ---- Reflection -----------------------------------------------------------------------------------
+
+void C_CarController::Wheel::Reflect(TypeBuilder<Wheel>& t) {
+    t.Field("wheelCollider", &Wheel::wheelCollider)
+        .Field("wheelModel", &Wheel::wheelModel)
+        .Field("canSteering", &Wheel::canSteering)
+        .Field("canTorque", &Wheel::canTorque)
+        .Field("canBrake", &Wheel::canBrake)
+        .Field("wheelRotation", &Wheel::wheelRotation)
+        .Field("slip", &Wheel::slip)
+        .Field("lastSkidmark", &Wheel::lastSkidmark)
+        .Field("particles", &Wheel::particles);
+}
+
+void C_CarController::DetachableJoint::Reflect(TypeBuilder<DetachableJoint>& t) {
+    t.Field("joint", &DetachableJoint::joint)
+        .Field("jointMotionAngularX", &DetachableJoint::jointMotionAngularX)
+        .Field("jointMotionAngularY", &DetachableJoint::jointMotionAngularY)
+        .Field("jointMotionAngularZ", &DetachableJoint::jointMotionAngularZ)
+        .Field("jointMotionX", &DetachableJoint::jointMotionX)
+        .Field("jointMotionY", &DetachableJoint::jointMotionY)
+        .Field("jointMotionZ", &DetachableJoint::jointMotionZ)
+        .Field("strength", &DetachableJoint::strength);
+}
+
+void C_CarController::Reflect(TypeBuilder<C_CarController>& t) {
+    t.Field("cam", &C_CarController::cam)
+        .Field("rigid", &C_CarController::rigid)
+        .Field("COM", &C_CarController::COM)
+        .Field("isControllable", &C_CarController::isControllable)
+        .Field("isCrashed", &C_CarController::isCrashed)
+        .Field("slingpad", &C_CarController::slingpad)
+        .Field("skidmarks", &C_CarController::skidmarks)
+        .Field("wheels", &C_CarController::wheels)
+        .Field("motorTorque", &C_CarController::motorTorque)
+        .Field("boostTorque", &C_CarController::boostTorque)
+        .Field("brakeTorque", &C_CarController::brakeTorque)
+        .Field("tempMotor", &C_CarController::tempMotor)
+        .Field("tempBosst", &C_CarController::tempBosst)
+        .Field("motorInput", &C_CarController::motorInput)
+        .Field("boostTime", &C_CarController::boostTime)
+        .Field("speed", &C_CarController::speed)
+        .Field("crashScore", &C_CarController::crashScore)
+        .Field("totalSlip", &C_CarController::totalSlip)
+        .Field("boostParticles", &C_CarController::boostParticles)
+        .Field("contactParticles", &C_CarController::contactParticles)
+        .Field("wheelParticles", &C_CarController::wheelParticles)
+        .Field("speedingParticles", &C_CarController::speedingParticles)
+        .Field("detachableParts", &C_CarController::detachableParts)
+        .Field("detachableFixedJoints", &C_CarController::detachableFixedJoints)
+        .Field("detachableJoints", &C_CarController::detachableJoints)
+        .Field("engineSource", &C_CarController::engineSource)
+        .Field("engineClip", &C_CarController::engineClip)
+        .Field("crashClipSource", &C_CarController::crashClipSource)
+        .Field("crashClip", &C_CarController::crashClip)
+        .Field("windClipSource", &C_CarController::windClipSource)
+        .Field("windClip", &C_CarController::windClip)
+        .Field("engineStartSource", &C_CarController::engineStartSource)
+        .Field("engineStartClip", &C_CarController::engineStartClip)
+        .Field("nosClipSource", &C_CarController::nosClipSource)
+        .Field("nosClip", &C_CarController::nosClip)
+        .Field("skidSource", &C_CarController::skidSource)
+        .Field("skidClip", &C_CarController::skidClip)
+        .Field("minEngineSoundPitch", &C_CarController::minEngineSoundPitch)
+        .Field("maxEngineSoundPitch", &C_CarController::maxEngineSoundPitch)
+        .Field("deformableMeshFilters", &C_CarController::deformableMeshFilters)
+        .Field("randomizeVertices", &C_CarController::randomizeVertices)
+        .Field("damageRadius", &C_CarController::damageRadius)
+        .Field("damageMultiplier", &C_CarController::damageMultiplier)
+        .Field("maximumPriceForEngineUpgrade", &C_CarController::maximumPriceForEngineUpgrade)
+        .Field("maximumPriceForBoostUpgrade", &C_CarController::maximumPriceForBoostUpgrade)
+        .Field("maximumPriceForBonusUpgrade", &C_CarController::maximumPriceForBonusUpgrade)
+        .Field("notShooted", &C_CarController::notShooted)
+        .Field("isaim", &C_CarController::isaim)
+        .Field("releasecheck", &C_CarController::releasecheck)
+        .Field("v1", &C_CarController::v1)
+        .Field("t", &C_CarController::t)
+        .Field("isapply", &C_CarController::isapply);
+    t.Method("Reset", &C_CarController::Reset)
+        .Method("FirstTimeSetup", &C_CarController::FirstTimeSetup)
+        .Method("applyforse", &C_CarController::applyforse)
+        .Method("Boost", &C_CarController::Boost)
+        .Method("waitrelwasefalse", &C_CarController::waitrelwasefalse)
+        .Method("airtwait", &C_CarController::airtwait)
+        .Method("LevelFailed", &C_CarController::LevelFailed)
+        .Method("PrepareForNextShoot", &C_CarController::PrepareForNextShoot);
+}
