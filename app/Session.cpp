@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
+#include "game/GameTypes.h"
 
 GameSession::GameSession(const AppOptions& options) : options_(options) {}
 
@@ -44,6 +45,7 @@ bool GameSession::Start(std::string& error) {
     ro.dataDir = options_.dataDir;
     runtime_ = std::make_unique<sling::Runtime>(ro);
     sling::StartEngine(*runtime_);
+    RegisterGameTypes();
     engineStarted_ = true;
 
     // The persistent services exist once, before the first scene, whichever scene that is.
