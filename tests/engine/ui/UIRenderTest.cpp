@@ -83,10 +83,44 @@ TEST_F(UIRenderTest, ImagesAndTextLandWhereTheirRectsSay) {
     EXPECT_EQ(stray, 0);
 }
 
-TEST_F(UIRenderTest, TheShowcaseCanvasDraws) {
-    ASSERT_TRUE(h.OpenSceneFile("scenes/showcase.scene.json")) << h.lastError();
-    auto frame = RenderUI(h, "ui-showcase.png");
-    ASSERT_TRUE(frame);
+TEST(UIRenderShowcase, TheShowcaseCanvasKeepsItsPlacesOnADesktopAndAPhone) {
+    struct SizeCase {
+        int w, h;
+        const char* png;
+    };
+    for (SizeCase c :
+         {SizeCase{1280, 720, "ui-showcase.png"}, SizeCase{2400, 1080, "ui-showcase-phone.png"}}) {
+        SCOPED_TRACE(c.png);
+        HarnessOptions o = InMemoryPrefs();
+        o.screenWidth = c.w;
+        o.screenHeight = c.h;
+        Harness h(o);
+        std::string error;
+        if (!InstallOffscreenRender(h.rt(), error)) GTEST_SKIP() << "no GL context here: " << error;
+        ASSERT_TRUE(h.OpenSceneFile("scenes/showcase.scene.json")) << h.lastError();
+        auto frame = RenderUI(h, c.png);
+        UninstallRender(h.rt());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->width(), c.w);
+        float s = c.h / 720.0f;  // pixels per unit on both screens (both are 16:9 or wider)
+        // The play button's green face, 130 units left of the bottom centre.
+        Color play = frame->GetPixel(static_cast<int>(c.w / 2 - 160 * s), static_cast<int>(50 * s));
+        EXPECT_GT(play.g, 0.6f);
+        EXPECT_LT(play.r, 0.45f);
+        // The pause badge keeps 20 units from the top-right corner: orange there.
+        Color pause = frame->GetPixel(static_cast<int>(c.w - 30 * s), static_cast<int>(c.h - 52 * s));
+        EXPECT_GT(pause.r, 0.85f);
+        EXPECT_GT(pause.g, 0.4f);
+        EXPECT_LT(pause.b, 0.35f);
+        // The title's white letters at the top centre.
+        int white = 0;
+        for (int y = static_cast<int>(c.h - 95 * s); y < static_cast<int>(c.h - 30 * s); ++y)
+            for (int x = static_cast<int>(c.w / 2 - 200 * s); x < static_cast<int>(c.w / 2 + 200 * s); ++x) {
+                Color p = frame->GetPixel(x, y);
+                white += p.r > 0.95f && p.g > 0.95f && p.b > 0.95f;
+            }
+        EXPECT_GT(white, static_cast<int>(2500 * s * s));
+    }
 }
 
 }  // namespace
