@@ -157,6 +157,19 @@ TEST_F(AnimatorTest, ClipsMoveTransformsAndUiFieldsOfTheObjectAndItsChildren) {
     EXPECT_TRUE(h.Lines(LogLevel::Warning).empty()) << h.LogText();
 }
 
+TEST_F(AnimatorTest, OneEulerAxisTurnsPastNinetyDegreesWithoutFlippingTheOthers) {
+    // Angles read back from a rotation past 90 degrees about x come out as (180 - x, 180, 180);
+    // the axes no curve drives must keep the values they had, not the read-back ones.
+    auto tilt = ClipFromText(R"({"length": 1, "curves": [
+        {"type": "Transform", "property": "localEulerAngles.x", "keys": [[0, 0], [1, 170]], "interpolation": "linear"}]})");
+    meter->transform()->SetLocalEulerAngles({0, 30, 0});
+    Animator* a = meter->AddComponent<Animator>();
+    a->states = {{"tilt", tilt, 1.0f}};
+    a->Play("tilt");
+    h.Frames(70);
+    EXPECT_LT(Quaternion::Angle(meter->transform()->localRotation(), Quaternion::Euler(170, 30, 0)), 0.01f);
+}
+
 TEST_F(AnimatorTest, ACurveWithoutATargetIsReportedAndTheOthersStillPlay) {
     auto clip = ClipFromText(R"({"length": 1, "curves": [
         {"path": "Nope", "type": "Transform", "property": "localPosition.x", "keys": [[0, 5]]},
