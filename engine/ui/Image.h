@@ -43,7 +43,9 @@ public:
 
     /// The filled part of a Filled image, always within 0..1: writes outside are clamped, so
     /// counting a bar past its end shows it full and below zero shows it empty.
-    float fillAmount() const { return fillAmount_; }
+    float fillAmount() const {
+        return fillAmount_ >= 0.0f ? (fillAmount_ <= 1.0f ? fillAmount_ : 1.0f) : 0.0f;
+    }
     void SetFillAmount(float v);
 
     void Draw(UIDrawContext& ctx) override;

@@ -164,7 +164,7 @@ void Image::Draw(UIDrawContext& ctx) {
                 ctx.Quad(r, uv, c, tex);
             break;
         case ImageType::Filled: {
-            float f = fillAmount_;
+            float f = fillAmount();  // an animation may have written the field past its ends
             if (f <= 0.0f) break;
             if (f >= 1.0f) {
                 ctx.Quad(r, uv, c, tex);
