@@ -38,14 +38,9 @@ public:
     /// one pixel are taken as one.
     static void SetPixelSize(int width, int height);
 
-    /// Whether the window covers the whole display (the window layer reads and applies it).
-    static bool fullScreen() { return fullScreen_; }
-    static void SetFullScreen(bool on) { fullScreen_ = on; }
-
 private:
     static inline int pixelWidth_ = 1280, pixelHeight_ = 720;
     static inline float scale_ = 1.0f;
-    static inline bool fullScreen_ = false;
 };
 
 }  // namespace sling
