@@ -8,6 +8,7 @@
 #include "AnimTestKit.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "support/Harness.h"
 
@@ -23,8 +24,11 @@ class StateSwitcher : public ScriptBehaviour {
 public:
     void Switch() { GetComponent<Animator>()->Play("b"); }
     void Hide() { gameObject()->SetActive(false); }
+    void Vanish() { DestroyImmediate(gameObject()); }
     static void Reflect(TypeBuilder<StateSwitcher>& t) {
-        t.Method("Switch", &StateSwitcher::Switch).Method("Hide", &StateSwitcher::Hide);
+        t.Method("Switch", &StateSwitcher::Switch)
+            .Method("Hide", &StateSwitcher::Hide)
+            .Method("Vanish", &StateSwitcher::Vanish);
     }
 };
 
@@ -129,6 +133,23 @@ TEST_F(AnimationEventTest, AnEventThatDeactivatesItsObjectStopsPlayback) {
     EXPECT_FALSE(car->activeSelf());
     EXPECT_FALSE(a->IsPlaying());
     EXPECT_EQ(probe->pings, 0);
+}
+
+TEST_F(AnimationEventTest, AnEventThatDestroysItsObjectAtOnceEndsTheFrameSafely) {
+    car->AddComponent<StateSwitcher>();
+    GameObject* other = GameObject::Create("Other");
+    auto* otherProbe = other->AddComponent<AnimProbe>();
+    auto* otherAnimator = other->AddComponent<Animator>();
+    otherAnimator->states = {
+        {"a", ClipFromText(R"({"length": 1, "events": [{"time": 0.1, "function": "Ping"}]})"), 1.0f}};
+    otherAnimator->Play("a");
+    PlayClip(
+        R"({"length": 1, "events": [{"time": 0.1, "function": "Vanish"}, {"time": 0.2, "function": "Ping"}]})");
+    Time::SetTimeScale(3.0f);
+    h.Frame(0.3f);
+    EXPECT_EQ(GameObject::Find("Car"), nullptr);
+    EXPECT_EQ(otherProbe->pings, 1) << "the other animators of the frame still run";
+    h.Frames(5);
 }
 
 TEST_F(AnimationEventTest, BackwardsPlaybackFiresEventsOnTheWayBack) {
