@@ -180,6 +180,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
     auto bs = std::make_unique<BodyState>();
     bs->rb = &rb;
     bs->serial = nextSerial_++;
+    bs->index = bodies_.size();
     rb.state_ = bs.get();
     bodies_.push_back(std::move(bs));
     structureDirty_ = bodiesUnsorted_ = ownObjectsDirty_ = true;
@@ -208,8 +209,13 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
         }
     rb.state_ = nullptr;
     rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& p) { return p.get() == bs; });
-    if (it != bodies_.end()) bodies_.erase(it);
+    const size_t at = bs->index;
+    if (at + 1 != bodies_.size()) {
+        bodies_[at] = std::move(bodies_.back());
+        bodies_[at]->index = at;
+        bodiesUnsorted_ = true;
+    }
+    bodies_.pop_back();
     structureDirty_ = ownObjectsDirty_ = true;
 }
 
@@ -229,6 +235,7 @@ void PhysicsWorld::Register(Collider& c) {
         slots_.push_back(cs.get());
     }
     c.state_ = cs.get();
+    cs->index = colliders_.size();
     colliders_.push_back(std::move(cs));
     structureDirty_ = true;
 }
@@ -241,8 +248,12 @@ void PhysicsWorld::Unregister(Collider& c) {
     slots_[static_cast<size_t>(cs->slot)] = nullptr;
     releasedSlots_.push_back(cs->slot);  // reusable once no contact point can name it
     c.state_ = nullptr;
-    auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](auto& p) { return p.get() == cs; });
-    if (it != colliders_.end()) colliders_.erase(it);
+    const size_t at = cs->index;
+    if (at + 1 != colliders_.size()) {
+        colliders_[at] = std::move(colliders_.back());
+        colliders_[at]->index = at;
+    }
+    colliders_.pop_back();
     structureDirty_ = true;
 }
 
@@ -694,6 +705,7 @@ void PhysicsWorld::SortBodies() {
         bs->depth = depth;
     }
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& a, auto& b) { return a->depth < b->depth; });
+    for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index = i;
     bodiesUnsorted_ = false;
 }
 

@@ -63,6 +63,7 @@ struct ColliderState {
     WheelCollider* wheel = nullptr;             ///< set for wheels: no shape, driven by the vehicle step
     CharacterController* controller = nullptr;  ///< set for character controllers
     uint32_t serial = 0;        ///< registration order; orders pairs and messages deterministically
+    size_t index = 0;           ///< place in the world's list
     int slot = 0;               ///< index in the world's slot table, written into contact points
     BodyState* body = nullptr;  ///< the body it moves with; null for static geometry
     bool trigger = false;
@@ -89,6 +90,7 @@ struct ColliderState {
 struct BodyState {
     Rigidbody* rb = nullptr;
     uint32_t serial = 0;
+    size_t index = 0;              ///< place in the world's list
     int depth = 0;  ///< hierarchy depth: parents are written back before children
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;  ///< shape of a body without colliders
@@ -269,8 +271,10 @@ private:
     std::unique_ptr<btBroadphaseInterface> triggerBroadphase_;
     std::unique_ptr<btCollisionWorld> triggerWorld_;
 
-    std::vector<std::unique_ptr<ColliderState>> colliders_;  ///< registration order
-    std::vector<std::unique_ptr<BodyState>> bodies_;         ///< parents before children after SortBodies
+    // Removal swaps the last record into the gap (constant time: whole scenes unload at once), so
+    // list order is deterministic but not registration order; pairs and messages go by serial.
+    std::vector<std::unique_ptr<ColliderState>> colliders_;
+    std::vector<std::unique_ptr<BodyState>> bodies_;  ///< parents before children after SortBodies
     std::vector<std::unique_ptr<JointState>> joints_;
     std::vector<ColliderState*> slots_;  ///< slot -> collider (null when free); slot 0 is never used
     std::vector<int> freeSlots_;
