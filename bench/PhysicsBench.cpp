@@ -41,7 +41,9 @@ constexpr int kSteps = 500;
 constexpr int kCells = 25, kRows = 40;  // 25 × 40 quads: 2 000 triangles
 constexpr float kCellSize = 4.0f;
 
-float CourseHeight(float x, float z) { return 0.6f * std::sin(x * 0.15f) * std::cos(z * 0.11f); }
+float CourseHeight(float x, float z) {
+    return 0.6f * std::sin(x * 0.15f) * std::cos(z * 0.11f);
+}
 
 /// The course: a rolling 100 × 160 sheet, wound clockwise seen from above (faces up).
 std::shared_ptr<Mesh> CourseMesh() {
@@ -62,7 +64,9 @@ std::shared_ptr<Mesh> CourseMesh() {
     return m;
 }
 
-Vector3 BoxStart(int i) { return {(i % 10) * 3.0f - 15.0f, 3.0f + (i / 50) * 1.5f, ((i / 10) % 5) * 3.0f - 30.0f}; }
+Vector3 BoxStart(int i) {
+    return {(i % 10) * 3.0f - 15.0f, 3.0f + (i / 50) * 1.5f, ((i / 10) % 5) * 3.0f - 30.0f};
+}
 
 const Vector3 kCarStart{0, 1.6f, 20};
 const Vector3 kWheelCorners[4] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
@@ -133,8 +137,8 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["per_step"] =
-        benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(kSteps),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -163,9 +167,9 @@ struct RawWorld {
         world.getDispatchInfo().m_useContinuous = false;
         mesh = CourseMesh();
         for (uint32_t i : mesh->subMeshes[0]) indices.push_back(static_cast<int>(i));
-        array = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
-                                                             3 * sizeof(int), static_cast<int>(mesh->vertices.size()),
-                                                             &mesh->vertices[0].x, static_cast<int>(sizeof(Vector3)));
+        array = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+            static_cast<int>(mesh->vertices.size()), &mesh->vertices[0].x, static_cast<int>(sizeof(Vector3)));
         courseShape = std::make_unique<btBvhTriangleMeshShape>(array.get(), true);
         course = std::make_unique<btCollisionObject>();
         course->setCollisionShape(courseShape.get());
@@ -233,9 +237,11 @@ struct RawWorld {
             w.origin = ToVec(root + t.getBasis() * ToBt(kWheelCorners[i]));
             w.up = ToVec(t.getBasis().getColumn(1));
             w.forward = ToVec(t.getBasis().getColumn(2));
-            const btVector3 from = ToBt(w.origin), to = ToBt(w.origin - w.up * (w.suspensionDistance + w.radius));
+            const btVector3 from = ToBt(w.origin),
+                            to = ToBt(w.origin - w.up * (w.suspensionDistance + w.radius));
             NotSelf ray(from, to, car.get());
-            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                          btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
             world.rayTest(from, to, ray);
             w.grounded = ray.hasHit();
             if (w.grounded) {
@@ -266,8 +272,8 @@ void BM_PhysicsStep_RawBullet(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["per_step"] =
-        benchmark::Counter(static_cast<double>(kSteps), benchmark::Counter::kIsIterationInvariantRate |
-                                                                   benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(kSteps),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -296,7 +302,8 @@ GameObject* BuildColliderPrefab(Scene& prefabs) {
     std::vector<GameObject*> all{root};
     for (int i = 1; i < 60; ++i) {
         GameObject* parent = all[(i - 1) / 4];
-        all.push_back(LifecycleAccess::AttachChild(*parent, std::make_unique<GameObject>("Part" + std::to_string(i))));
+        all.push_back(
+            LifecycleAccess::AttachChild(*parent, std::make_unique<GameObject>("Part" + std::to_string(i))));
         all.back()->transform()->SetLocalPosition({0.1f * i, 0, 0});
     }
     root->AddComponent<Rigidbody>()->mass = 1500.0f;
@@ -342,8 +349,9 @@ std::string ColliderScene(bool colliders) {
                 c += R"(, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]})";
                 if (root) c += R"(, {"type": "Rigidbody", "mass": 5, "isKinematic": true})";
             }
-            return fmt::format(R"({{"name": "{}", "transform": {{"position": [{}, 0, 1.5]}}, "components": [{}])", name,
-                               x, c);
+            return fmt::format(
+                R"({{"name": "{}", "transform": {{"position": [{}, 0, 1.5]}}, "components": [{}])", name, x,
+                c);
         };
         std::string root = object(fmt::format("Group{}", g), (g % 20) * 3.0f, true);
         root += R"(, "children": [)";
@@ -382,8 +390,12 @@ void SceneLoad(benchmark::State& state, bool colliders) {
     Assets::Clear();
 }
 
-void BM_SceneLoad_Colliders(benchmark::State& state) { SceneLoad(state, true); }
-void BM_SceneLoad_NoColliders(benchmark::State& state) { SceneLoad(state, false); }
+void BM_SceneLoad_Colliders(benchmark::State& state) {
+    SceneLoad(state, true);
+}
+void BM_SceneLoad_NoColliders(benchmark::State& state) {
+    SceneLoad(state, false);
+}
 BENCHMARK(BM_SceneLoad_Colliders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad_NoColliders)->Unit(benchmark::kMillisecond);
 

@@ -90,8 +90,8 @@ struct ColliderState {
 struct BodyState {
     Rigidbody* rb = nullptr;
     uint32_t serial = 0;
-    size_t index = 0;              ///< place in the world's list
-    int depth = 0;  ///< hierarchy depth: parents are written back before children
+    size_t index = 0;  ///< place in the world's list
+    int depth = 0;     ///< hierarchy depth: parents are written back before children
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;  ///< shape of a body without colliders
     std::unique_ptr<btRigidBody> body;

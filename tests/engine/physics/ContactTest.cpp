@@ -119,6 +119,21 @@ TEST_F(ContactTest, ImpactAt12UnitsPerSecondReportsTheVelocityBeforeTheSolve) {
     EXPECT_NEAR(seen.contacts[0].normal.x, 1.0f, 1e-3f);
 }
 
+TEST_F(ContactTest, FastBodyDoesNotTunnelThroughAThinWall) {
+    // 150 units/s is 3 units a step; the wall is 0.2 thick.
+    GameObject* wall = MakeBox("Wall", {10, 0, 0}, {0.2f, 10, 10});
+    GameObject* car = MakeBox("Car", {0, 0, 0}, {1, 1, 1}, 1.0f);
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->AddForce({150, 0, 0}, ForceMode::VelocityChange);
+    auto* log = car->AddComponent<PhysicsRecorder>();
+    h.FixedSteps(20);
+    EXPECT_LT(car->transform()->position().x, 10.0f) << "stopped on the near side";
+    ASSERT_EQ(log->collisions.size(), 1u);
+    EXPECT_EQ(log->collisions[0].gameObject, wall);
+    EXPECT_NEAR(log->collisions[0].relativeVelocity.x, -150.0f, 0.5f) << "the full speed of the crash";
+}
+
 TEST_F(ContactTest, ResolvedContactDoesNotEnterAgain) {
     MakeGround();
     GameObject* box = MakeBox("Box", {0, 2, 0}, {1, 1, 1}, 1.0f);
