@@ -1,11 +1,18 @@
-// The UI's hot path: laying out a 200-character label (a typewriter label is laid out again in
-// every frame it types a character).
+// The UI's hot paths: laying out a 200-character label (a typewriter label is laid out again in
+// every frame it types a character), and the UI's share of a frame on the showcase canvas.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UISystem.h"
 
 namespace sling {
 namespace {
@@ -59,6 +66,35 @@ void BM_TextLayoutBestFit(benchmark::State& state) {
     state.counters["size"] = r.fontSize;
 }
 BENCHMARK(BM_TextLayoutBestFit);
+
+// The showcase's full canvas (every widget, about 130 elements): layout, drawing into the 2D
+// layer and one pointer raycast, as each frame does them; the GPU is not involved.
+void BM_UIFrameShowcase(benchmark::State& state) {
+    RuntimeOptions o;
+    o.headless = true;
+    Runtime rt(o);
+    StartEngine(rt);
+    std::string error;
+    if (!SceneManager::OpenSceneFile("scenes/showcase.scene.json", error)) {
+        state.SkipWithError(error.c_str());
+        StopEngine(rt);
+        return;
+    }
+    rt.RunFrames(2);
+    Canvas2D canvas(1280, 720);
+    for (auto _ : state) {
+        canvas.Clear();
+        UISystem::Draw(canvas);
+        benchmark::DoNotOptimize(EventSystem::Raycast({640, 60}));
+    }
+    state.counters["triangles"] = static_cast<double>(canvas.indices().size() / 3);
+    state.counters["batches"] = static_cast<double>(canvas.batches().size());
+    state.counters["atlasPages"] = static_cast<double>(UIAtlas::Shared().pageCount());
+    SceneManager::Reset();
+    rt.UnloadAllScenes();
+    StopEngine(rt);
+}
+BENCHMARK(BM_UIFrameShowcase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sling

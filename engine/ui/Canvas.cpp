@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/UIFind.h"
 
 namespace sling {
 namespace {
@@ -40,7 +41,7 @@ float Canvas::scaleFactor() const {
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject() ? gameObject()->parent() : nullptr; p; p = p->parent())
-        if (p->GetComponent<Canvas>()) return false;
+        if (FindOn<Canvas>(*p)) return false;
     return true;
 }
 
@@ -82,8 +83,9 @@ GroupState GroupStateOf(const GameObject* g) {
     GroupState s;
     for (const GameObject* o = g; o; o = o->parent()) {
         bool stop = false;
-        for (CanvasGroup* cg : o->GetComponents<CanvasGroup>()) {
-            if (!cg->enabled()) continue;
+        for (auto& c : o->components()) {
+            auto* cg = As<CanvasGroup>(c.get());
+            if (!cg || !cg->enabled()) continue;
             s.alpha *= cg->alpha;
             s.interactable = s.interactable && cg->interactable;
             s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts;

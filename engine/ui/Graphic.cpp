@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UIFind.h"
 
 namespace sling {
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    return gameObject() ? FindOn<RectTransform>(*gameObject()) : nullptr;
 }
 
 bool Graphic::Raycast(Vector2 units) const {

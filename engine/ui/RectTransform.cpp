@@ -3,16 +3,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIFind.h"
 
 namespace sling {
 
 RectTransform* RectTransform::ParentRect() const {
     GameObject* p = gameObject() ? gameObject()->parent() : nullptr;
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? FindOn<RectTransform>(*p) : nullptr;
 }
 
 bool RectTransform::isScreenRect() const {
-    Canvas* c = GetComponent<Canvas>();
+    Canvas* c = gameObject() ? FindOn<Canvas>(*gameObject()) : nullptr;
     return c && c->isRootCanvas();
 }
 
@@ -32,6 +33,12 @@ void RectTransform::AbsorbTransformMove() {
 }
 
 Rect RectTransform::rect() const {
+    Vector2 screen = Screen::size();
+    if (!(screen == epochScreen_)) {
+        epochScreen_ = screen;
+        ++epoch_;
+    }
+    if (cachedEpoch_ == epoch_) return cachedRect_;
     Vector2 size;
     if (isScreenRect()) {
         size = Screen::size();
@@ -41,7 +48,9 @@ Rect RectTransform::rect() const {
         size = {parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                 parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
     }
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedRect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    cachedEpoch_ = epoch_;
+    return cachedRect_;
 }
 
 void RectTransform::ApplyLayout() {
@@ -78,7 +87,7 @@ void RectTransform::ApplyLayout() {
 namespace {
 void LayoutBelow(const GameObject& g) {
     for (auto& child : g.children()) {
-        if (auto* rt = child->GetComponent<RectTransform>()) rt->ApplyLayout();
+        if (auto* rt = FindOn<RectTransform>(*child)) rt->ApplyLayout();
         LayoutBelow(*child);
     }
 }
@@ -92,12 +101,14 @@ void RectTransform::ApplyLayoutTree() {
 void RectTransform::SetAnchorMin(Vector2 v) {
     AbsorbTransformMove();
     anchorMin_ = v;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     AbsorbTransformMove();
     anchorMax_ = v;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 
@@ -105,24 +116,28 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     AbsorbTransformMove();
     anchorMin_ = min;
     anchorMax_ = max;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
     AbsorbTransformMove();
     pivot_ = v;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     AbsorbTransformMove();
     sizeDelta_ = v;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     AbsorbTransformMove();
     anchoredPosition_ = v;
+    InvalidateRects();
     ApplyLayoutTree();
 }
 

@@ -64,6 +64,8 @@ public:
     void ApplyLayout();
     /// ApplyLayout for this element and every descendant, parents first.
     void ApplyLayoutTree();
+    /// Forgets every cached rect (a layout pass starts; anything may have changed since).
+    static void InvalidateRects() { ++epoch_; }
 
     void Awake() override { ApplyLayout(); }
 
@@ -87,6 +89,12 @@ private:
     Vector2 sizeDelta_{100.0f, 100.0f};
     Vector2 appliedLocal_{0.0f, 0.0f};  ///< local x, y the last layout wrote
     bool applied_ = false;
+    // Rects are asked for many times per frame (every child asks its parent); each is worked out
+    // once per epoch. Setters and each layout pass start a new epoch.
+    mutable Rect cachedRect_;
+    mutable uint64_t cachedEpoch_ = 0;
+    static inline uint64_t epoch_ = 1;
+    static inline Vector2 epochScreen_{0, 0};
 };
 
 }  // namespace sling

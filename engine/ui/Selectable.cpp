@@ -32,9 +32,14 @@ void Selectable::OnPointerUp(PointerEventData& eventData) {
 }
 
 void Selectable::ApplyTint() {
+    ApplyTint(GroupStateOf(gameObject()).interactable);
+}
+
+void Selectable::ApplyTint(bool groupsInteractable) {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
-    g->stateTint = !IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor;
+    bool on = interactable && groupsInteractable && isActiveAndEnabled();
+    g->stateTint = !on ? disabledColor : pressed_ ? pressedColor : normalColor;
 }
 
 void Button::OnPointerClick(PointerEventData& eventData) {

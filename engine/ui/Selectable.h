@@ -30,6 +30,8 @@ public:
 
     /// Lays the current state's tint on the target graphic (the UI does this before drawing).
     void ApplyTint();
+    /// The same when the caller already knows whether the canvas groups above allow input.
+    void ApplyTint(bool groupsInteractable);
 
     static void Reflect(TypeBuilder<Selectable>& t) {
         t.Field("interactable", &Selectable::interactable)

@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/UIFind.h"
 
 namespace sling {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 /// The canvas groups of one object laid over what the ancestors allow.
 void ApplyGroups(const GameObject& g, GroupState& s) {
     for (auto& c : g.components()) {
-        auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+        auto* cg = As<CanvasGroup>(c.get());
         if (!cg || !cg->enabled()) continue;
         if (cg->ignoreParentGroups) s = GroupState{};
         s.alpha *= cg->alpha;
@@ -32,14 +33,14 @@ void ApplyGroups(const GameObject& g, GroupState& s) {
 /// An object that hides its subtree: inactive, or carrying a switched-off nested canvas.
 bool Hidden(const GameObject& g) {
     if (!g.activeInHierarchy()) return true;
-    Canvas* c = g.GetComponent<Canvas>();
+    Canvas* c = FindOn<Canvas>(g);
     return c && !c->enabled();
 }
 
 /// The axis-aligned box around a mask's corners, in screen units.
 bool MaskRect(const GameObject& g, Rect& out) {
-    auto* m = g.GetComponent<RectMask2D>();
-    auto* rt = g.GetComponent<RectTransform>();
+    auto* m = FindOn<RectMask2D>(g);
+    auto* rt = FindOn<RectTransform>(g);
     if (!m || !m->enabled() || !rt) return false;
     Vector3 w[4];
     rt->GetWorldCorners(w);
@@ -62,7 +63,7 @@ void RaycastTree(GameObject& g, GroupState s, bool clipped, Rect clip, Vector2 p
     ApplyGroups(g, s);
     if (s.blocksRaycasts && InClip(clipped, clip, p))
         for (auto& c : g.components()) {
-            auto* gr = dynamic_cast<Graphic*>(c.get());
+            auto* gr = As<Graphic>(c.get());
             if (gr && gr->raycastTarget && gr->enabled() && gr->Raycast(p))
                 best = EventSystem::Hit{&g, gr, s.interactable};
         }
@@ -79,10 +80,10 @@ void DrawTree(GameObject& g, GroupState s, UIDrawContext& ctx) {
     ApplyGroups(g, s);
     if (s.alpha <= 0.0f) return;
     for (auto& c : g.components())
-        if (auto* sel = dynamic_cast<Selectable*>(c.get())) sel->ApplyTint();
+        if (auto* sel = As<Selectable>(c.get())) sel->ApplyTint(s.interactable);
     bool elementSet = false;
     for (auto& c : g.components()) {
-        auto* gr = dynamic_cast<Graphic*>(c.get());
+        auto* gr = As<Graphic>(c.get());
         if (!gr || !gr->enabled()) continue;
         if (!elementSet) {
             ctx.SetElement(g.transform()->localToWorldMatrix());
@@ -103,7 +104,7 @@ void DrawTree(GameObject& g, GroupState s, UIDrawContext& ctx) {
 void CollectScrollRects(GameObject& g, std::vector<Ref<ScrollRect>>& out) {
     if (Hidden(g)) return;
     for (auto& c : g.components())
-        if (auto* sr = dynamic_cast<ScrollRect*>(c.get()); sr && sr->enabled()) out.emplace_back(sr);
+        if (auto* sr = As<ScrollRect>(c.get()); sr && sr->enabled()) out.emplace_back(sr);
     for (auto& child : g.children()) CollectScrollRects(*child, out);
 }
 
@@ -120,8 +121,9 @@ std::optional<EventSystem::Hit> EventSystem::Raycast(Vector2 units) {
 namespace UISystem {
 
 void LayoutAll() {
+    RectTransform::InvalidateRects();
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
-        if (auto* rt = c->GetComponent<RectTransform>()) rt->ApplyLayoutTree();
+        if (auto* rt = FindOn<RectTransform>(*c->gameObject())) rt->ApplyLayoutTree();
 }
 
 void DispatchEvents(const std::vector<InputEvent>& events, float dt) {
