@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
@@ -12,11 +13,12 @@
 #include "engine/core/Reflection.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneRefs.h"
-#include "engine/core/StrictJson.h"
 #include "engine/core/Transform.h"
 
 namespace sling {
 namespace {
+
+using namespace std::string_view_literals;
 
 using json = nlohmann::json;
 using Roots = std::vector<std::unique_ptr<GameObject>>;
@@ -104,9 +106,13 @@ Object* SelectComponent(GameObject* obj, bool hasComponent, std::string_view com
     return nullptr;
 }
 
-// A path below `base` ("." or "" is base itself) or, without a base, from `roots`.
+/// Root objects by name, in file order: a scene has hundreds of roots and thousands of references.
+using RootIndex = std::unordered_map<std::string_view, std::vector<GameObject*>>;
+
+// A path below `base` ("." or "" is base itself) or, without a base, from `roots` (looked up in
+// `index` when there is one).
 Object* Select(const Roots& roots, GameObject* base, std::string_view path, const TypeInfo& wanted,
-               std::string& why) {
+               std::string& why, const RootIndex* index = nullptr) {
     std::string_view objectPart = path, componentPart;
     size_t hash = path.find('#');
     bool hasComponent = hash != std::string_view::npos;
@@ -132,7 +138,14 @@ Object* Select(const Roots& roots, GameObject* base, std::string_view path, cons
                 why = fmt::format("bad reference \"{}\"", path);
                 return nullptr;
             }
-            obj = FindStep(*list, step);
+            if (list == &roots && index) {
+                auto it = index->find(step.name);
+                obj = it != index->end() && step.index < static_cast<int>(it->second.size())
+                          ? it->second[step.index]
+                          : nullptr;
+            } else {
+                obj = FindStep(*list, step);
+            }
             if (!obj) {
                 why = fmt::format("no object \"{}\"", objectPart);
                 return nullptr;
@@ -155,6 +168,34 @@ struct SuspendCallbacks {
     SuspendCallbacks() : saved(LifecycleAccess::Suspended()) { LifecycleAccess::Suspended() = true; }
     ~SuspendCallbacks() { LifecycleAccess::Suspended() = saved; }
 };
+
+// ---- lookups the builder makes thousands of times ----
+
+/// A type's fields (its bases' first), looked up starting after the last one found: files mostly
+/// write fields in the order the type lists them, so most lookups take one comparison.
+struct FieldTable {
+    std::vector<const FieldInfo*> fields;
+    size_t next = 0;
+
+    const FieldInfo* Find(std::string_view name) {
+        const size_t n = fields.size();
+        for (size_t k = 0; k < n; ++k) {
+            size_t i = next + k < n ? next + k : next + k - n;
+            if (fields[i]->name == name) {
+                next = i + 1 < n ? i + 1 : 0;
+                return fields[i];
+            }
+        }
+        return nullptr;
+    }
+};
+
+FieldTable& FieldsOf(const TypeInfo& type) {
+    static std::unordered_map<const TypeInfo*, FieldTable> tables;
+    auto [it, made] = tables.try_emplace(&type);
+    if (made) type.ForEachField([&](const FieldInfo& f) { it->second.fields.push_back(&f); });
+    return it->second;
+}
 
 // ---- the builder ----
 
@@ -199,33 +240,40 @@ public:
         return LoadContext::SceneReference(path, wanted);
     }
     bool ResolvesScenePaths() const override { return kind_ == FileKind::Scene; }
-    void EnterField(const std::string& name) override { fieldPath_.push_back("." + name); }
-    void EnterIndex(size_t index) override { fieldPath_.push_back(fmt::format("[{}]", index)); }
+    void EnterField(const std::string& name) override {
+        marks_.push_back(fieldPath_.size());
+        fieldPath_ += '.';
+        fieldPath_ += name;
+    }
+    void EnterIndex(size_t index) override {
+        marks_.push_back(fieldPath_.size());
+        fmt::format_to(std::back_inserter(fieldPath_), "[{}]", index);
+    }
     void Leave() override {
-        if (!fieldPath_.empty()) fieldPath_.pop_back();
+        if (marks_.empty()) return;
+        fieldPath_.resize(marks_.back());
+        marks_.pop_back();
     }
 
     // Scene documents: {"objects": [...]}.
-    bool BuildSceneDoc(const json& doc) {
-        if (!doc.is_object()) {
+    bool BuildSceneDoc(const SceneDocument& doc) {
+        if (!doc.isObject) {
             Error("expected an object {\"objects\": [...]}");
             return false;
         }
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "objects") {
-                Error(fmt::format("a scene has no field \"{}\"", it.key()));
+        for (const auto& [key, value] : doc.members) {
+            if (key != "objects"sv) {
+                Error(fmt::format("a scene has no field \"{}\"", key));
                 return false;
             }
-        auto objects = doc.find("objects");
-        if (objects == doc.end()) return true;
-        if (!objects->is_array()) {
-            At("", {".objects"});
-            Error(detail::JsonTypeError("an array of objects", *objects));
+            At("", ".objects");
+            Error(detail::JsonTypeError("an array of objects", value));
             return false;
         }
-        for (size_t i = 0; i < objects->size(); ++i) {
-            auto obj = BuildNode((*objects)[i], nullptr, "", "objects", i);
+        for (size_t i = 0; i < doc.objects.size(); ++i) {
+            auto obj = BuildEntry(doc.objects[i], nullptr, "", "objects", i);
             if (!obj) return false;
+            ++rootNames_[obj->name];
             roots_->push_back(std::move(obj));
         }
         return ResolveAll();
@@ -242,7 +290,7 @@ public:
         } else {
             source = doc;
         }
-        auto root = BuildObject(source, nullptr, "", true);
+        auto root = BuildObject(SceneNodeFromJson(source), nullptr, "", true);
         if (!root) return nullptr;
         roots_->push_back(std::move(root));
         if (!ResolveAll()) return nullptr;
@@ -258,13 +306,13 @@ public:
         }
         const TypeInfo& type = target.GetType();
         for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (it.key() == "type") continue;
+            if (it.key() == "type"sv) continue;
             const FieldInfo* f = type.FindField(it.key());
             if (!f) {
                 Error(fmt::format("{} has no field \"{}\"", type.name(), it.key()));
                 return false;
             }
-            fieldPath_ = {"." + it.key()};
+            SetField(it.key());
             if (!f->codec->Load(f->Get(static_cast<void*>(&target)), it.value(), *this)) {
                 Error("bad value");
                 return false;
@@ -286,72 +334,83 @@ private:
     std::string Location() const {
         if (!locationOverride_.empty()) return locationOverride_;
         std::string s = objectPath_ + componentLabel_;
-        for (const auto& f : fieldPath_) s += f;
+        s += fieldPath_;
         if (!s.empty() && s[0] == '.') s.erase(0, 1);
         return s;
     }
-    void At(const std::string& objectPath, std::vector<std::string> fields = {}, std::string component = {}) {
-        objectPath_ = objectPath;
-        componentLabel_ = std::move(component);
-        fieldPath_ = std::move(fields);
+    /// The place errors name from here on: an object path, a field path (".transform.position")
+    /// and a component label ("#AudioSource[1]").
+    void At(const std::string& objectPath, std::string_view field = {}, std::string_view component = {}) {
+        if (&objectPath != &objectPath_) objectPath_ = objectPath;
+        componentLabel_.assign(component);
+        fieldPath_.assign(field);
+        marks_.clear();
+    }
+    /// The field part alone: ".<name>".
+    void SetField(std::string_view name) {
+        fieldPath_.assign(1, '.');
+        fieldPath_ += name;
+        marks_.clear();
+    }
+    void Push(std::string_view segment) {
+        marks_.push_back(fieldPath_.size());
+        fieldPath_ += segment;
     }
 
     std::string ObjectPath(const std::string& parentPath, const std::string& name, GameObject* parent) const {
-        const Roots& siblings = parent ? parent->children() : *roots_;
         int seen = 0;
-        for (const auto& s : siblings)
-            if (s->name == name) ++seen;
+        if (parent) {
+            for (const auto& s : parent->children())
+                if (s->name == name) ++seen;
+        } else if (auto it = rootNames_.find(name); it != rootNames_.end()) {
+            seen = it->second;
+        }
         return JoinPath(parentPath, seen ? fmt::format("{}[{}]", name, seen) : name);
     }
 
-    std::unique_ptr<GameObject> BuildNode(const json& node, GameObject* parent, const std::string& parentPath,
-                                          const char* arrayName, size_t index) {
-        if (!node.is_object()) {
-            At(parentPath, {fmt::format(".{}", arrayName), fmt::format("[{}]", index)});
-            Error(detail::JsonTypeError("an object", node));
+    std::unique_ptr<GameObject> BuildEntry(const SceneEntryDoc& entry, GameObject* parent,
+                                           const std::string& parentPath, const char* arrayName,
+                                           size_t index) {
+        if (!entry.node) {
+            At(parentPath, fmt::format(".{}[{}]", arrayName, index));
+            Error(detail::JsonTypeError("an object", entry.raw));
             return nullptr;
         }
-        if (node.contains("prefab")) {
+        if (entry.node->Find("prefab")) {
             json expanded;
-            if (!ExpandInstance(node, parent, parentPath, arrayName, index, expanded)) return nullptr;
-            return BuildObject(expanded, parent, parentPath, true);
+            if (!ExpandInstance(SceneNodeToJson(*entry.node), parent, parentPath, arrayName, index, expanded))
+                return nullptr;
+            return BuildObject(SceneNodeFromJson(expanded), parent, parentPath, true);
         }
-        return BuildObject(node, parent, parentPath, false);
+        return BuildObject(*entry.node, parent, parentPath, false);
     }
 
-    std::unique_ptr<GameObject> BuildObject(const json& node, GameObject* parent,
+    std::unique_ptr<GameObject> BuildObject(const SceneNodeDoc& node, GameObject* parent,
                                             const std::string& parentPath, bool instanceRoot) {
         std::string name = "GameObject";
-        if (auto it = node.find("name"); it != node.end()) {
-            if (!it->is_string()) {
-                At(JoinPath(parentPath, "?"), {".name"});
-                Error(detail::JsonTypeError("a name", *it));
+        if (const json* n = node.Find("name")) {
+            if (!n->is_string()) {
+                At(JoinPath(parentPath, "?"), ".name");
+                Error(detail::JsonTypeError("a name", *n));
                 return nullptr;
             }
-            name = it->get<std::string>();
+            name = n->get<std::string>();
         }
         const std::string path = ObjectPath(parentPath, name, parent);
         auto go = std::make_unique<GameObject>(name);
         GameObject* savedBase = base_;
         if (instanceRoot) base_ = go.get();
-        const json* components = nullptr;
-        const json* children = nullptr;
 
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string& key = it.key();
-            const json& v = it.value();
-            At(path, {"." + key});
-            if (key == "name") continue;
-            if (key == "components") {
-                components = &v;
-            } else if (key == "children") {
-                children = &v;
-            } else if (key == "tag") {
+        At(path);
+        for (const auto& [key, v] : node.members) {
+            SetField(key);
+            if (key == "name"sv) continue;
+            if (key == "tag"sv) {
                 if (!v.is_string()) return Fail(detail::JsonTypeError("a tag", v));
                 if (!Project::Current().HasTag(v.get_ref<const std::string&>()))
                     return Fail(fmt::format("unknown tag \"{}\"", v.get<std::string>()));
                 go->tag = v.get<std::string>();
-            } else if (key == "layer") {
+            } else if (key == "layer"sv) {
                 int layer = -1;
                 if (v.is_string()) {
                     layer = Project::Current().LayerOf(v.get_ref<const std::string&>());
@@ -363,32 +422,27 @@ private:
                     return Fail(detail::JsonTypeError("a layer name", v));
                 }
                 go->layer = layer;
-            } else if (key == "active") {
+            } else if (key == "active"sv) {
                 if (!v.is_boolean()) return Fail(detail::JsonTypeError("a boolean", v));
                 go->SetActive(v.get<bool>());
-            } else if (key == "transform") {
+            } else if (key == "transform"sv) {
                 if (!LoadTransform(*go, v)) return nullptr;
+            } else if (key == "components"sv) {
+                return Fail(detail::JsonTypeError("an array of components", v));
+            } else if (key == "children"sv) {
+                return Fail(detail::JsonTypeError("an array of objects", v));
             } else {
                 At(path);
                 return Fail(fmt::format("an object has no field \"{}\"", key));
             }
         }
         // Components before children, whatever order the keys were written in.
-        if (components) {
-            At(path, {".components"});
-            if (!components->is_array())
-                return Fail(detail::JsonTypeError("an array of components", *components));
-            for (size_t i = 0; i < components->size(); ++i)
-                if (!LoadComponent(*go, path, (*components)[i], i)) return nullptr;
-        }
-        if (children) {
-            At(path, {".children"});
-            if (!children->is_array()) return Fail(detail::JsonTypeError("an array of objects", *children));
-            for (size_t i = 0; i < children->size(); ++i) {
-                auto child = BuildNode((*children)[i], go.get(), path, "children", i);
-                if (!child) return nullptr;
-                LifecycleAccess::AttachChild(*go, std::move(child));
-            }
+        for (size_t i = 0; i < node.components.size(); ++i)
+            if (!LoadComponent(*go, path, node.components[i], i)) return nullptr;
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            auto child = BuildEntry(node.children[i], go.get(), path, "children", i);
+            if (!child) return nullptr;
+            LifecycleAccess::AttachChild(*go, std::move(child));
         }
         base_ = savedBase;
         return go;
@@ -410,19 +464,19 @@ private:
         }
         Transform& t = *go.transform();
         for (auto it = v.begin(); it != v.end(); ++it) {
-            fieldPath_ = {".transform", "." + it.key()};
+            fieldPath_.assign(".transform.").append(it.key());
             Vector3 value;
             const std::string& key = it.key();
-            if (key != "position" && key != "rotation" && key != "scale") {
-                fieldPath_ = {".transform"};
+            if (key != "position"sv && key != "rotation"sv && key != "scale"sv) {
+                fieldPath_.assign(".transform");
                 Error(fmt::format("a transform has no field \"{}\"", key));
                 return false;
             }
-            const char* what = key == "rotation" ? "Euler angles [x, y, z]" : "[x, y, z]";
+            const char* what = key == "rotation"sv ? "Euler angles [x, y, z]" : "[x, y, z]";
             if (!detail::LoadFloats(it.value(), &value.x, 3, what, *this)) return false;
-            if (key == "position")
+            if (key == "position"sv)
                 t.SetLocalPosition(value);
-            else if (key == "rotation")
+            else if (key == "rotation"sv)
                 t.SetLocalEulerAngles(value);
             else
                 t.SetLocalScale(value);
@@ -430,20 +484,24 @@ private:
         return true;
     }
 
-    bool LoadComponent(GameObject& go, const std::string& path, const json& c, size_t index) {
-        At(path, {".components", fmt::format("[{}]", index)});
-        if (!c.is_object()) {
-            Error(detail::JsonTypeError("a component {\"type\": ...}", c));
+    bool LoadComponent(GameObject& go, const std::string& path, const SceneComponentDoc& c, size_t index) {
+        auto here = [&] { At(path, fmt::format(".components[{}]", index)); };
+        At(path);
+        if (!c.isObject) {
+            here();
+            Error(detail::JsonTypeError("a component {\"type\": ...}", c.raw));
             return false;
         }
-        auto typeIt = c.find("type");
-        if (typeIt == c.end() || !typeIt->is_string()) {
+        const json* typeValue = nullptr;
+        for (const auto& [key, value] : c.members)
+            if (key == "type"sv) typeValue = &value;
+        if (!typeValue || !typeValue->is_string()) {
+            here();
             Error("a component needs its \"type\"");
             return false;
         }
-        const std::string& typeName = typeIt->get_ref<const std::string&>();
+        const std::string& typeName = typeValue->get_ref<const std::string&>();
         const TypeInfo* type = TypeRegistry::Find(typeName);
-        At(path);
         if (!type || !type->isObject() || !type->IsA(Component::StaticType())) {
             Error(fmt::format("unknown component type \"{}\"", typeName));
             return false;
@@ -459,18 +517,21 @@ private:
         int sameType = 0;
         for (const auto& existing : go.components())
             if (existing->GetType().IsA(*type)) ++sameType;
-        std::string label = sameType ? fmt::format("#{}[{}]", typeName, sameType) : "#" + typeName;
+        componentLabel_.assign(1, '#').append(typeName);
+        if (sameType) fmt::format_to(std::back_inserter(componentLabel_), "[{}]", sameType);
         Component* comp = go.AddComponent(type->create());
-        for (auto it = c.begin(); it != c.end(); ++it) {
-            if (it.key() == "type") continue;
-            At(path, {}, label);
-            const FieldInfo* f = type->FindField(it.key());
+        void* owner = static_cast<void*>(static_cast<Object*>(comp));
+        FieldTable& fields = FieldsOf(*type);
+        for (const auto& [key, value] : c.members) {
+            if (key == "type"sv) continue;
+            const FieldInfo* f = fields.Find(key);
             if (!f) {
-                Error(fmt::format("{} has no field \"{}\"", typeName, it.key()));
+                fieldPath_.clear();
+                Error(fmt::format("{} has no field \"{}\"", typeName, key));
                 return false;
             }
-            fieldPath_ = {"." + it.key()};
-            if (!f->codec->Load(f->Get(static_cast<void*>(static_cast<Object*>(comp))), it.value(), *this)) {
+            SetField(key);
+            if (!f->codec->Load(f->Get(owner), value, *this)) {
                 Error("bad value");
                 return false;
             }
@@ -510,7 +571,7 @@ private:
     bool ExpandInstance(const json& node, GameObject* parent, const std::string& parentPath,
                         const char* arrayName, size_t index, json& out) {
         if (arrayName)
-            At(parentPath, {fmt::format(".{}", arrayName), fmt::format("[{}]", index)});
+            At(parentPath, fmt::format(".{}[{}]", arrayName, index));
         else
             At(parentPath);
         std::string prefabPath;
@@ -518,20 +579,20 @@ private:
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
-            if (key == "prefab") {
+            if (key == "prefab"sv) {
                 if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
-                    fieldPath_.push_back(".prefab");
+                    Push(".prefab");
                     Error(detail::JsonTypeError("a prefab path", v));
                     return false;
                 }
                 prefabPath = v.get<std::string>();
-            } else if (key == "overrides") {
+            } else if (key == "overrides"sv) {
                 if (v.is_object()) {
                     overrides.push_back(&v);
                 } else if (v.is_array()) {
                     for (const auto& o : v) overrides.push_back(&o);
                 } else {
-                    fieldPath_.push_back(".overrides");
+                    Push(".overrides");
                     Error(detail::JsonTypeError("an object of overrides", v));
                     return false;
                 }
@@ -544,12 +605,12 @@ private:
         std::string why;
         auto prefab = Prefab::Load(prefabPath, why);
         if (!prefab) {
-            fieldPath_.push_back(".prefab");
+            Push(".prefab");
             Error(fmt::format("cannot load prefab \"{}\": {}", prefabPath, why));
             return false;
         }
         out = prefab->source();
-        At(ObjectPath(parentPath, NodeName(node), parent), {".overrides"});
+        At(ObjectPath(parentPath, NodeName(node), parent), ".overrides");
         for (const json* ov : overrides)
             if (!ApplyOverride(out, *ov, prefabPath)) return false;
         return true;
@@ -572,27 +633,27 @@ private:
         for (auto it = ov.begin(); it != ov.end(); ++it) {
             const std::string& key = it.key();
             const json& v = it.value();
-            if (key == "name" || key == "tag" || key == "layer" || key == "active") {
+            if (key == "name"sv || key == "tag"sv || key == "layer"sv || key == "active"sv) {
                 obj[key] = v;
-            } else if (key == "transform") {
+            } else if (key == "transform"sv) {
                 if (!v.is_object())
                     return Refuse(detail::JsonTypeError("an object {position, rotation, scale}", v));
                 json& t = obj["transform"];
                 if (!t.is_object()) t = json::object();
                 for (auto f = v.begin(); f != v.end(); ++f) t[f.key()] = f.value();
-            } else if (key == "components") {
+            } else if (key == "components"sv) {
                 if (!v.is_object())
                     return Refuse(detail::JsonTypeError("an object of \"Type\": {fields}", v));
                 for (auto c = v.begin(); c != v.end(); ++c)
                     if (!OverrideComponent(obj, c.key(), c.value(), prefab)) return false;
-            } else if (key == "children") {
+            } else if (key == "children"sv) {
                 if (!v.is_object())
                     return Refuse(detail::JsonTypeError("an object of \"path\": {overrides}", v));
                 for (auto c = v.begin(); c != v.end(); ++c)
                     if (!OverrideChild(obj, c.key(), c.value(), prefab)) return false;
-            } else if (key == "addComponents" || key == "addChildren") {
+            } else if (key == "addComponents"sv || key == "addChildren"sv) {
                 if (!v.is_array()) return Refuse(detail::JsonTypeError("an array", v));
-                json& list = obj[key == "addComponents" ? "components" : "children"];
+                json& list = obj[key == "addComponents"sv ? "components" : "children"];
                 if (!list.is_array()) list = json::array();
                 for (const auto& e : v) list.push_back(e);
             } else {
@@ -619,7 +680,7 @@ private:
         if (!target) return Refuse(fmt::format("prefab \"{}\" has no component \"{}\" here", prefab, key));
         if (!fields.is_object()) return Refuse(detail::JsonTypeError("an object of fields", fields));
         for (auto f = fields.begin(); f != fields.end(); ++f) {
-            if (f.key() == "type") return Refuse("an override cannot change a component's type");
+            if (f.key() == "type"sv) return Refuse("an override cannot change a component's type");
             (*target)[f.key()] = f.value();
         }
         return true;
@@ -700,9 +761,16 @@ private:
         if (StartsWith(path, kScenePrefix)) {
             // Optional by design: absent from this scene reads null.
             std::string ignored;
-            return Select(*roots_, nullptr, path.substr(kScenePrefix.size()), *p.wanted, ignored);
+            return Select(*roots_, nullptr, path.substr(kScenePrefix.size()), *p.wanted, ignored,
+                          &RootsByName());
         }
-        return Select(*roots_, p.base, path, *p.wanted, why);
+        return Select(*roots_, p.base, path, *p.wanted, why, &RootsByName());
+    }
+
+    const RootIndex& RootsByName() {
+        if (rootIndex_.empty())
+            for (const auto& r : *roots_) rootIndex_[r->name].push_back(r.get());
+        return rootIndex_;
     }
 
     const std::string& file_;
@@ -710,59 +778,54 @@ private:
     Roots* roots_;
     std::string error_;
     std::string objectPath_, componentLabel_, locationOverride_;
-    std::vector<std::string> fieldPath_;
+    std::string fieldPath_;
+    std::vector<size_t> marks_;                       ///< fieldPath_ lengths to return to on Leave
+    std::unordered_map<std::string, int> rootNames_;  ///< roots built so far, by name
+    RootIndex rootIndex_;                             ///< made once every root exists
     std::vector<Pending> pending_;
     GameObject* base_ = nullptr;
 };
 
 // ---- naming the place of a duplicate key by object names ----
 
-std::string NodeLabel(const json& n) {
-    if (!n.is_object()) return "?";
-    if (auto it = n.find("name"); it != n.end() && it->is_string()) return it->get<std::string>();
-    if (auto it = n.find("prefab"); it != n.end() && it->is_string())
-        return "prefab:" + it->get<std::string>();
+std::string NodeLabel(const SceneNodeDoc& n) {
+    if (const json* name = n.Find("name"); name && name->is_string()) return name->get<std::string>();
+    if (const json* prefab = n.Find("prefab"); prefab && prefab->is_string())
+        return "prefab:" + prefab->get<std::string>();
     return "GameObject";
 }
 
-std::string DescribePlace(const json& doc, const JsonPath& where) {
-    auto key = [&](size_t i) -> const std::string* {
-        return i < where.size() ? std::get_if<std::string>(&where[i]) : nullptr;
+// Walks `where` through the scene's skeleton: objects and children by name, then a component's
+// type, then whatever is left as a field path.
+std::string DescribeSkeleton(const std::vector<SceneEntryDoc>* entries, const SceneNodeDoc* node,
+                             const JsonPath& where, size_t i) {
+    auto key = [&](size_t k) -> const std::string* {
+        return k < where.size() ? std::get_if<std::string>(&where[k]) : nullptr;
     };
-    auto index = [&](size_t i) -> const size_t* {
-        return i < where.size() ? std::get_if<size_t>(&where[i]) : nullptr;
+    auto index = [&](size_t k) -> const size_t* {
+        return k < where.size() ? std::get_if<size_t>(&where[k]) : nullptr;
     };
-    const json* node = &doc;
     std::string place;
-    size_t i = 0;
-    if (doc.is_object() && key(0) && *key(0) == "objects" && index(1)) {
-        const json& objects = doc["objects"];
-        if (!objects.is_array() || *index(1) >= objects.size()) return JsonPathText(where);
-        node = &objects[*index(1)];
-        place = NodeLabel(*node);
-        i = 2;
-    } else if (doc.is_object() &&
-               (doc.contains("components") || doc.contains("children") || doc.contains("name"))) {
-        place = NodeLabel(doc);
-    } else {
-        return JsonPathText(where);
+    if (entries) {
+        if (!index(i) || *index(i) >= entries->size() || !(*entries)[*index(i)].node)
+            return JsonPathText(where);
+        node = (*entries)[*index(i)].node.get();
+        i += 1;
     }
-    while (key(i) && *key(i) == "children" && index(i + 1)) {
-        const json& children = (*node)["children"];
-        if (!children.is_array() || *index(i + 1) >= children.size()) break;
-        node = &children[*index(i + 1)];
+    place = NodeLabel(*node);
+    while (key(i) && *key(i) == "children" && index(i + 1) && *index(i + 1) < node->children.size() &&
+           node->children[*index(i + 1)].node) {
+        node = node->children[*index(i + 1)].node.get();
         place += "/" + NodeLabel(*node);
         i += 2;
     }
-    if (key(i) && *key(i) == "components" && index(i + 1)) {
-        const json& comps = (*node)["components"];
-        if (comps.is_array() && *index(i + 1) < comps.size()) {
-            const json& c = comps[*index(i + 1)];
-            place += "#" + (c.is_object() && c.contains("type") && c["type"].is_string()
-                                ? c["type"].get<std::string>()
-                                : std::string("?"));
-            i += 2;
-        }
+    if (key(i) && *key(i) == "components" && index(i + 1) && *index(i + 1) < node->components.size()) {
+        const SceneComponentDoc& c = node->components[*index(i + 1)];
+        std::string type = "?";
+        for (const auto& [k, v] : c.members)
+            if (k == "type"sv && v.is_string()) type = v.get<std::string>();
+        place += "#" + type;
+        i += 2;
     }
     JsonPath rest(where.begin() + static_cast<std::ptrdiff_t>(std::min(i, where.size())), where.end());
     std::string tail = JsonPathText(rest);
@@ -770,20 +833,49 @@ std::string DescribePlace(const json& doc, const JsonPath& where) {
     return place + (tail[0] == '[' ? "" : ".") + tail;
 }
 
+std::string DescribePlace(const SceneDocument& doc, const JsonPath& where) {
+    if (where.size() >= 2 && std::get_if<std::string>(&where[0]) &&
+        std::get<std::string>(where[0]) == "objects")
+        return DescribeSkeleton(&doc.objects, nullptr, where, 1);
+    return JsonPathText(where);
+}
+
+// A prefab file (one object) or another document read as plain JSON.
+std::string DescribePlace(const json& doc, const JsonPath& where) {
+    if (doc.is_object() && doc.contains("objects")) return DescribePlace(SceneDocumentFromJson(doc), where);
+    if (doc.is_object() && (doc.contains("components") || doc.contains("children") || doc.contains("name"))) {
+        SceneNodeDoc node = SceneNodeFromJson(doc);
+        return DescribeSkeleton(nullptr, &node, where, 0);
+    }
+    return JsonPathText(where);
+}
+
+std::string ProblemLine(const std::string& file, const JsonProblem& problem, const std::string& place) {
+    return place.empty() ? fmt::format("{}: {}", file, problem.message)
+                         : fmt::format("{}: {}: {}", file, place, problem.message);
+}
+
 }  // namespace
 
 bool SceneLoader::ParseFile(const std::string& text, const std::string& file, json& doc, std::string& error) {
     JsonProblem problem;
     if (ParseStrictJson(text, doc, problem)) return true;
-    std::string place = problem.where.empty() && problem.message.rfind("bad JSON", 0) == 0
-                            ? std::string()
-                            : DescribePlace(doc, problem.where);
-    error = place.empty() ? fmt::format("{}: {}", file, problem.message)
-                          : fmt::format("{}: {}: {}", file, place, problem.message);
+    error =
+        ProblemLine(file, problem, problem.where.empty() ? std::string() : DescribePlace(doc, problem.where));
     return false;
 }
 
-bool SceneLoader::BuildScene(const json& doc, const std::string& file, Roots& roots, std::string& error) {
+bool SceneLoader::ParseScene(const std::string& text, const std::string& file, SceneDocument& doc,
+                             std::string& error) {
+    JsonProblem problem;
+    if (ParseSceneDocument(text, doc, problem)) return true;
+    error =
+        ProblemLine(file, problem, problem.where.empty() ? std::string() : DescribePlace(doc, problem.where));
+    return false;
+}
+
+bool SceneLoader::BuildScene(const SceneDocument& doc, const std::string& file, Roots& roots,
+                             std::string& error) {
     SuspendCallbacks suspend;
     Roots built;
     Builder b(file, FileKind::Scene, &built);
@@ -793,6 +885,10 @@ bool SceneLoader::BuildScene(const json& doc, const std::string& file, Roots& ro
     }
     for (auto& r : built) roots.push_back(std::move(r));
     return true;
+}
+
+bool SceneLoader::BuildScene(const json& doc, const std::string& file, Roots& roots, std::string& error) {
+    return BuildScene(SceneDocumentFromJson(doc), file, roots, error);
 }
 
 std::unique_ptr<GameObject> SceneLoader::BuildPrefab(const json& doc, const std::string& file, json& source,

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StrictJson.h"
+
 namespace sling {
 
 class GameObject;
@@ -33,8 +35,15 @@ public:
     static bool ParseFile(const std::string& text, const std::string& file, nlohmann::json& doc,
                           std::string& error);
 
+    /// Parses a scene file's text into the skeleton the builder reads (faster than a full JSON
+    /// document for scenes of thousands of objects); errors as ParseFile.
+    static bool ParseScene(const std::string& text, const std::string& file, SceneDocument& doc,
+                           std::string& error);
+
     /// Builds a scene document {"objects": [...]} into detached root objects. They belong to no
     /// scene yet and have had no callback; the caller adds them to a scene and wakes them.
+    static bool BuildScene(const SceneDocument& doc, const std::string& file,
+                           std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
     static bool BuildScene(const nlohmann::json& doc, const std::string& file,
                            std::vector<std::unique_ptr<GameObject>>& roots, std::string& error);
 

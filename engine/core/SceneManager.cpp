@@ -58,13 +58,13 @@ struct SceneManagerAccess {
         return Request{build[index], SceneManager::FileOf(build[index]), index, Runtime::TryCurrent()};
     }
 
-    static bool Parse(const std::string& file, nlohmann::json& doc, std::string& error) {
+    static bool Parse(const std::string& file, SceneDocument& doc, std::string& error) {
         auto text = Content::Read(file);
         if (!text) {
             error = fmt::format("{}: cannot read the scene file", file);
             return false;
         }
-        return SceneLoader::ParseFile(*text, file, doc, error);
+        return SceneLoader::ParseScene(*text, file, doc, error);
     }
 
     /// Unloads the live scenes and opens the built roots as the new active scene: Awake and OnEnable
@@ -86,7 +86,7 @@ struct SceneManagerAccess {
         rt.RunPendingStarts();
     }
 
-    static bool Open(const std::string& name, int buildIndex, const nlohmann::json& doc,
+    static bool Open(const std::string& name, int buildIndex, const SceneDocument& doc,
                      const std::string& file, std::string& error) {
         Runtime* rt = Runtime::TryCurrent();
         if (!rt) {
@@ -102,7 +102,7 @@ struct SceneManagerAccess {
     static void Finish(State& s, const std::shared_ptr<AsyncOperation>& op) {
         op->done_ = true;
         op->progress_ = 1.0f;
-        op->doc_ = nullptr;
+        op->doc_ = SceneDocument();
         op->roots_.clear();
         s.finished.push_back(op);
         while (s.finished.size() > 16) s.finished.pop_front();
@@ -126,7 +126,7 @@ struct SceneManagerAccess {
                 return;
             case 1:
                 if (!SceneLoader::BuildScene(op->doc_, op->file_, op->roots_, error)) break;
-                op->doc_ = nullptr;
+                op->doc_ = SceneDocument();
                 op->stage_ = 2;
                 op->progress_ = 0.9f;
                 return;
@@ -154,7 +154,7 @@ struct SceneManagerAccess {
         if (s.load) {
             Request r = std::move(*s.load);
             s.load.reset();
-            nlohmann::json doc;
+            SceneDocument doc;
             std::string error;
             if (!Parse(r.file, doc, error) || !Open(r.name, r.buildIndex, doc, r.file, error))
                 Log::Error(error);
@@ -234,7 +234,7 @@ bool SceneManager::OpenScene(const std::string& what, std::string& error) {
         }
     }
     const std::string file = FileOf(build[index]);
-    nlohmann::json doc;
+    SceneDocument doc;
     if (!SceneManagerAccess::Parse(file, doc, error)) return false;
     return SceneManagerAccess::Open(build[index], index, doc, file, error);
 }
@@ -243,7 +243,7 @@ bool SceneManager::OpenSceneFile(const std::string& path, std::string& error) {
     // The scene's name is the file's name without its folder and extensions.
     std::string name = path.substr(path.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    nlohmann::json doc;
+    SceneDocument doc;
     if (!SceneManagerAccess::Parse(path, doc, error)) return false;
     return SceneManagerAccess::Open(name, Project::Current().BuildIndexOf(name), doc, path, error);
 }
@@ -257,8 +257,8 @@ bool SceneManager::OpenSceneFromText(const std::string& json, const std::string&
         sceneName = name.substr(name.find_last_of('/') + 1);
         sceneName = sceneName.substr(0, sceneName.find('.'));
     }
-    nlohmann::json doc;
-    if (!SceneLoader::ParseFile(json, file, doc, error)) return false;
+    SceneDocument doc;
+    if (!SceneLoader::ParseScene(json, file, doc, error)) return false;
     return SceneManagerAccess::Open(sceneName, Project::Current().BuildIndexOf(sceneName), doc, file, error);
 }
 

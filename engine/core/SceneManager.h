@@ -10,9 +10,10 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/StrictJson.h"
 
 namespace sling {
 
@@ -48,7 +49,7 @@ private:
     bool done_ = false, failed_ = false;
     float progress_ = 0.0f;
     const Runtime* runtime_ = nullptr;
-    nlohmann::json doc_;
+    SceneDocument doc_;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

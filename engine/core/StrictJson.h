@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -24,5 +27,51 @@ bool ParseStrictJson(const std::string& text, nlohmann::json& out, JsonProblem& 
 
 /// "a.b[2].c" for a path (for files without object names, such as project.json).
 std::string JsonPathText(const JsonPath& path);
+
+// A scene file read for building: the skeleton of objects, components and children in plain
+// vectors, in file order, with only the field values as nlohmann values. A scene of thousands of
+// objects would otherwise spend most of its load making and freeing the document's map nodes.
+using JsonMembers = std::vector<std::pair<std::string, nlohmann::json>>;
+
+/// One entry of a "components" array.
+struct SceneComponentDoc {
+    bool isObject = true;
+    JsonMembers members;  ///< every member, "type" included, in file order
+    nlohmann::json raw;   ///< the value itself when it is not an object
+};
+
+struct SceneNodeDoc;
+
+/// One entry of an "objects" or "children" array.
+struct SceneEntryDoc {
+    std::unique_ptr<SceneNodeDoc> node;  ///< null when the value is not an object
+    nlohmann::json raw;                  ///< the value itself when it is not an object
+};
+
+/// A scene object (or a prefab instance, which has a "prefab" member).
+struct SceneNodeDoc {
+    JsonMembers members;  ///< every member but an array of components or of children
+    bool hasComponents = false;
+    std::vector<SceneComponentDoc> components;
+    bool hasChildren = false;
+    std::vector<SceneEntryDoc> children;
+
+    const nlohmann::json* Find(std::string_view key) const;
+};
+
+struct SceneDocument {
+    bool isObject = true;
+    JsonMembers members;  ///< top-level members other than an array of objects
+    bool hasObjects = false;
+    std::vector<SceneEntryDoc> objects;
+};
+
+/// Parses a scene file's text with the rules of ParseStrictJson.
+bool ParseSceneDocument(const std::string& text, SceneDocument& out, JsonProblem& problem);
+/// The same skeleton from a document already read (prefab sources, scenes given as JSON).
+SceneNodeDoc SceneNodeFromJson(const nlohmann::json& object);
+SceneDocument SceneDocumentFromJson(const nlohmann::json& doc);
+/// Back to plain JSON (a prefab instance node, for its expansion).
+nlohmann::json SceneNodeToJson(const SceneNodeDoc& node);
 
 }  // namespace sling

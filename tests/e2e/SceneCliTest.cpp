@@ -85,7 +85,8 @@ TEST_F(SceneCliTest, AMalformedSceneFileIsOneLineAndStatusTwo) {
     r = Run("scene '" + bad.string() + "' --data-dir '" + DataDir("d") + "'");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(Lines(r.err), 1) << r.err;
-    EXPECT_NE(r.err.find("bad JSON: parse error at line 2"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("bad JSON at line 2, column 12: expected a value, got '}'"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(SceneCliTest, ScenesByNameRunTheirFramesAndSayWhatRan) {

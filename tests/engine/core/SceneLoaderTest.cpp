@@ -12,16 +12,17 @@ class SceneLoaderTest : public SceneFileTest {};
 struct Malformed {
     const char* what;
     const char* scene;
-    const char* line;  ///< the whole error line; for bad JSON its start
+    const char* line;  ///< the whole error line
 };
 
 TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithOneLine) {
     files["assets/meshes/t/tri.mesh.json"] =
         R"({"positions": [0,0,0, 1,0,0, 0,1,0], "submeshes": [[0,1,2]]})";
     const Malformed cases[] = {
-        {"bad JSON", R"({"objects": [})", "bad.scene.json: bad JSON: parse error at line 1, column 14"},
+        {"bad JSON", R"({"objects": [})",
+         "bad.scene.json: bad JSON at line 1, column 14: expected a value, got '}'"},
         {"trailing garbage", R"({"objects": []} x)",
-         "bad.scene.json: bad JSON: parse error at line 1, column 17"},
+         "bad.scene.json: bad JSON at line 1, column 17: text after the end of the document"},
         {"duplicate key in a component",
          R"({"objects": [{"name": "Car", "components": [{"type": "SceneGadget", "count": 1, "count": 2}]}]})",
          "bad.scene.json: Car#SceneGadget: duplicate key \"count\""},
@@ -96,10 +97,7 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithOneLine) {
         const size_t objectsBefore = Object::LiveCount();
         EXPECT_FALSE(Open(c.scene, "bad.scene.json")) << c.what;
         EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
-        if (std::string(c.what).rfind("bad JSON", 0) == 0 || std::string(c.what) == "trailing garbage")
-            EXPECT_EQ(error.rfind(c.line, 0), 0u) << c.what << ": " << error;
-        else
-            EXPECT_EQ(error, c.line) << c.what;
+        EXPECT_EQ(error, c.line) << c.what;
         // Nothing of a refused file stays behind.
         EXPECT_EQ(Object::LiveCount(), objectsBefore) << c.what;
     }
