@@ -17,13 +17,15 @@
 GameSession::GameSession(const AppOptions& options) : options_(options) {}
 
 GameSession::~GameSession() {
+    // A background load still waiting holds built objects; they go while everything they may
+    // have joined is still there.
+    sling::SceneManager::Reset();
     if (runtime_) {
         // Objects leave while every subsystem is still there to let them go.
         runtime_->UnloadAllScenes();
         if (engineStarted_) sling::StopEngine(*runtime_);
         runtime_.reset();
     }
-    sling::SceneManager::Reset();
     sling::Resources::Clear();
     sling::Assets::Clear();
     sling::Prefs::Close();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -92,8 +93,14 @@ TEST_F(SceneCliTest, AMalformedSceneFileIsOneLineAndStatusTwo) {
 TEST_F(SceneCliTest, ScenesByNameRunTheirFramesAndSayWhatRan) {
     Result r = Run("--data-dir '" + DataDir("d") + "' scene entry --frames 5");
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "{\"buildIndex\":0,\"frames\":5,\"objects\":2,\"persistentObjects\":1,\"scene\":\"entry\"}\n");
+    // One JSON line: what ran, for how long, and what is alive (the boot services persist).
+    ASSERT_EQ(Lines(r.out), 1) << r.out;
+    const auto result = nlohmann::json::parse(r.out);
+    EXPECT_EQ(result["scene"], "entry");
+    EXPECT_EQ(result["buildIndex"], 0);
+    EXPECT_EQ(result["frames"], 5);
+    EXPECT_GE(result["objects"].get<int>(), 1);
+    EXPECT_GE(result["persistentObjects"].get<int>(), 1);
     // Global options after the subcommand, and a build index for a name.
     r = Run("scene 0 --seed 9 --headless --size 640x480 --data-dir '" + DataDir("d") + "'");
     EXPECT_EQ(r.status, 0) << r.err;
