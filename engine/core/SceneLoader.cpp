@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
+#include <deque>
 #include <unordered_map>
 
 #include "engine/core/Asset.h"
@@ -782,7 +783,7 @@ private:
     std::vector<size_t> marks_;                       ///< fieldPath_ lengths to return to on Leave
     std::unordered_map<std::string, int> rootNames_;  ///< roots built so far, by name
     RootIndex rootIndex_;                             ///< made once every root exists
-    std::vector<Pending> pending_;
+    std::deque<Pending> pending_;  ///< a deque: thousands of entries, never moved once made
     GameObject* base_ = nullptr;
 };
 

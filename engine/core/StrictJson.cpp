@@ -14,6 +14,21 @@ using namespace std::string_view_literals;
 
 using json = nlohmann::json;
 
+// Byte classes, one look-up per byte in the loops that see most of the text.
+constexpr std::array<bool, 256> MakeSpace() {
+    std::array<bool, 256> t{};
+    t[' '] = t['\n'] = t['\r'] = t['\t'] = true;
+    return t;
+}
+/// Bytes a string run goes on over: not the quote, the backslash, a control byte or non-ASCII.
+constexpr std::array<bool, 256> MakePlain() {
+    std::array<bool, 256> t{};
+    for (int c = 0x20; c < 0x80; ++c) t[c] = c != '"' && c != '\\';
+    return t;
+}
+constexpr std::array<bool, 256> kSpace = MakeSpace();
+constexpr std::array<bool, 256> kPlain = MakePlain();
+
 // A strict JSON reader (RFC 8259: no comments, no trailing commas, UTF-8 text) that builds
 // nlohmann's document directly. It is several times faster than going through nlohmann's own lexer,
 // which matters for scenes of thousands of objects, and a repeated key falls out of the map insert.
@@ -87,7 +102,7 @@ private:
     }
 
     void SkipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+        while (p_ < end_ && kSpace[static_cast<unsigned char>(*p_)]) ++p_;
     }
 
     bool Value(json& out, int depth) {
@@ -435,12 +450,11 @@ private:
         ++p_;  // the opening quote
         const char* run = p_;
         for (;;) {
-            while (p_ < end_) {
-                unsigned char c = static_cast<unsigned char>(*p_);
-                if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-                ++p_;
-            }
-            out.append(run, p_);
+            while (p_ < end_ && kPlain[static_cast<unsigned char>(*p_)]) ++p_;
+            if (out.empty())
+                out.assign(run, p_);
+            else
+                out.append(run, p_);
             if (p_ >= end_) return Fail("unexpected end of the file inside a string");
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
