@@ -65,11 +65,21 @@ void PhysicsWorld::OnFixedStep(float h) {
         if (cs->needsAttach) continue;
         Collider& c = *cs->collider;
         const bool trigger = c.isTrigger && !cs->wheel && !cs->controller;
-        if (trigger != cs->trigger || c.gameObject()->layer != cs->layer || c.ShapeDesc() != cs->desc) {
+        if (trigger != cs->trigger || c.gameObject()->layer != cs->layer || c.ShapeDesc() != cs->desc ||
+            c.transform()->parent() != cs->parent) {
+            // Re-parented colliders may have changed body: their old body rebuilds without them.
+            if (cs->body) cs->body->dirty = true;
             cs->needsAttach = true;
             structureDirty_ = true;
         }
     }
+    for (auto& bs : bodies_)
+        if (bs->rb->transform()->parent() != bs->parent) {
+            bodiesUnsorted_ = ownObjectsDirty_ = true;
+            structureDirty_ = true;
+            for (Collider* c : bs->rb->gameObject()->GetComponentsInChildren<Collider>(false))
+                if (c->state_) c->state_->needsAttach = true;
+        }
     Flush();
 
     if (!(Physics::gravity == appliedGravity_)) {

@@ -443,6 +443,7 @@ void PhysicsWorld::AttachCollider(ColliderState& cs) {
     cs.needsAttach = false;
     Collider& c = *cs.collider;
     cs.layer = c.gameObject()->layer;
+    cs.parent = c.transform()->parent();
     cs.trigger = c.isTrigger && !cs.wheel && !cs.controller;
     BodyState* body = cs.controller ? nullptr : FindBodyFor(c);
     cs.body = body;
@@ -703,6 +704,7 @@ void PhysicsWorld::SortBodies() {
         int depth = 0;
         for (const GameObject* g = bs->rb->gameObject()->parent(); g; g = g->parent()) ++depth;
         bs->depth = depth;
+        bs->parent = bs->rb->transform()->parent();
     }
     std::stable_sort(bodies_.begin(), bodies_.end(), [](auto& a, auto& b) { return a->depth < b->depth; });
     for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index = i;

@@ -70,6 +70,7 @@ struct ColliderState {
     bool needsAttach = true;  ///< attachment and shape to (re)build at the next Flush
     bool active = false;      ///< moved or new this step: its trigger pairs are tested again
     int layer = 0;
+    const Transform* parent = nullptr;  ///< the object's parent when attached: a change re-attaches
 
     ColliderShapeDesc desc;  ///< what the shape was built from
     Vector3 scale{1, 1, 1};  ///< lossy scale the shape was built with
@@ -106,9 +107,10 @@ struct BodyState {
     bool appliedGravity = true;
     RigidbodyConstraints appliedConstraints = RigidbodyConstraints::None;
     int appliedLayer = -1;
-    btVector3 inertiaPerKg{1, 1, 1};  ///< local inertia of the solids for a mass of 1 kg
-    float minExtent = 1.0f;           ///< smallest edge of the solids' box in the body frame
-    btVector3 boxCenter{0, 0, 0};     ///< centre of that box in the body frame (the CCD sweep sphere)
+    const Transform* parent = nullptr;  ///< the object's parent when sorted
+    btVector3 inertiaPerKg{1, 1, 1};    ///< local inertia of the solids for a mass of 1 kg
+    float minExtent = 1.0f;             ///< smallest edge of the solids' box in the body frame
+    btVector3 boxCenter{0, 0, 0};       ///< centre of that box in the body frame (the CCD sweep sphere)
 
     Pose lastPose;            ///< transform pose written or synced last
     Pose prevPose;            ///< pose at the start of this step

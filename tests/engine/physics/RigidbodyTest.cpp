@@ -189,6 +189,14 @@ TEST_F(RigidbodyTest, ChildCollidersBelongToTheNearestBody) {
     h.FixedSteps(20);
     EXPECT_NEAR(part->transform()->position().y, car->transform()->position().y, 1e-4f);
     EXPECT_LT(car->transform()->position().y, 4.5f);
+
+    // Taken off the car, the part is static geometry again and stays where it was left.
+    part->transform()->SetParent(nullptr, true);
+    const float left = part->transform()->position().y;
+    h.FixedSteps(10);
+    EXPECT_EQ(part->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_FLOAT_EQ(part->transform()->position().y, left);
+    EXPECT_LT(car->transform()->position().y, left - 0.5f);
 }
 
 TEST_F(RigidbodyTest, SleepStopsABodyUntilItIsPushed) {
