@@ -1,0 +1,86 @@
+// One whole shot on the test course, headless with rendering off: the gameplay scene opened on the
+// first level, a full pull over ten frames, half a second of hold, the release, and 20 s of game time.
+// The figure is wall-clock milliseconds per simulated second (the goal is 200x real time: 5 ms).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "game/GameTypes.h"
+#include "game/level/Joystick.h"
+#include "game/progress/Keys.h"
+
+namespace {
+
+using namespace sling;
+
+void BM_ShotHeadless(benchmark::State& state) {
+    Log::SetStderr(false);
+    Prefs::OpenInMemory();
+    std::string error;
+    Project::Reload(error);
+    double simulated = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetStatics();
+        Time::ResetForTests();
+        Time::SetFixedDeltaTime(Project::Current().fixedDeltaTime);
+        Prefs::DeleteAll();
+        Prefs::SetInt(Keys::selectedCar, 0);
+        RuntimeOptions ro;
+        auto rt = std::make_unique<Runtime>(ro);
+        StartEngine(*rt);
+        RegisterGameTypes();
+        if (!SceneManager::OpenSceneFile("scenes/mainscene.scene.json", error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        Vector3 rest = Joystick::instance->m_StartPos;
+        auto push = [&rt](InputEventType type, float x, float y) {
+            InputEvent e;
+            e.type = type;
+            Vector2 p = Screen::UnitsToPixels({x, y});
+            e.x = p.x;
+            e.y = p.y;
+            rt->PushEvent(e);
+        };
+        state.ResumeTiming();
+
+        auto start = std::chrono::steady_clock::now();
+        rt->RunFrames(1);
+        push(InputEventType::PointerDown, rest.x, rest.y);
+        rt->RunFrames(1);
+        for (int i = 1; i <= 10; ++i) {
+            push(InputEventType::PointerMove, rest.x, rest.y - 15.0f * i);
+            rt->RunFrames(1);
+        }
+        rt->RunFrames(30);
+        push(InputEventType::PointerUp, rest.x, rest.y - 150.0f);
+        rt->RunFrames(20 * 60);
+        wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        simulated += (1 + 1 + 10 + 30 + 1200) / 60.0;
+
+        state.PauseTiming();
+        SceneManager::Reset();
+        rt->UnloadAllScenes();
+        StopEngine(*rt);
+        rt.reset();
+        Assets::Clear();
+        state.ResumeTiming();
+    }
+    if (simulated > 0) state.counters["ms_per_simulated_s"] = wall / simulated;
+    Prefs::Close();
+}
+BENCHMARK(BM_ShotHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,163 @@
+// `slingstunt play`, run as the real executable on fresh data directories: the three pulls of the
+// first level, a press beside the knob, reproducibility and option errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The test course's finish area and gap, in world x (the course runs towards -x).
+constexpr double kFinishNear = -108, kFinishFar = -190, kFinishHalfWidth = 9;
+constexpr double kDeckStart = -104;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+    json last;  ///< the last line of stdout, parsed (null when it is not JSON)
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PlayTest : public ::testing::Test {
+protected:
+    PlayTest() {
+        std::string pattern = (fs::temp_directory_path() / "slingstunt-play-XXXXXX").string();
+        dir_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+    }
+    ~PlayTest() override {
+        std::error_code ec;
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
+    }
+
+    /// Runs `play` with `args` on a fresh data directory of its own.
+    Result Play(const std::string& args) {
+        const fs::path data = dir_ / ("data" + std::to_string(runs_++));
+        fs::create_directories(data);
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + std::string(SLING_APP_PATH) +
+                          "' --data-dir '" + data.string() + "' play " + args + " >'" + out.string() +
+                          "' 2>'" + err.string() + "'";
+        int raw = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        std::string line = r.out;
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        if (auto nl = line.rfind('\n'); nl != std::string::npos) line = line.substr(nl + 1);
+        r.last = json::parse(line, nullptr, false);
+        if (r.last.is_discarded()) r.last = nullptr;
+        return r;
+    }
+
+    fs::path dir_;
+    int runs_ = 0;
+};
+
+TEST_F(PlayTest, FullPullLandsInTheFinishArea) {
+    Result r = Play("--mode 0 --level 0 --car 0 --pull 150 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(r.last.is_object()) << r.out;
+    const json& j = r.last;
+    EXPECT_EQ(j["svalue"], 150);
+    EXPECT_EQ(j["boostTorque"], 6000);  // the first level's tuning 40 x the pull
+    EXPECT_EQ(j["motorTorque"], 6000);
+    EXPECT_EQ(j["launchSpeed"], 60);
+    EXPECT_EQ(j["shotcounts"], 1);
+    EXPECT_EQ(j["seconds"], 20);
+    ASSERT_TRUE(j["landing"].is_array()) << r.out;
+    double x = j["landing"][0], z = j["landing"][1];
+    EXPECT_LE(x, kFinishNear) << r.out;
+    EXPECT_GE(x, kFinishFar) << r.out;
+    EXPECT_LE(std::abs(z), kFinishHalfWidth) << r.out;
+    EXPECT_GT(j["travel"].get<double>(), 100.0);
+    EXPECT_GT(j["maxHeight"].get<double>(), 2.0);
+    EXPECT_GT(j["airtime"].get<double>(), 0.5);  // the gap's air zone
+}
+
+TEST_F(PlayTest, WeakPullFallsShort) {
+    Result r = Play("--pull 60 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& j = r.last;
+    EXPECT_EQ(j["svalue"], 60);
+    EXPECT_EQ(j["boostTorque"], 2400);  // a weak pull: 40 x the pull, whatever the tuning
+    EXPECT_EQ(j["motorTorque"], 60);
+    EXPECT_EQ(j["launchSpeed"], 24);
+    EXPECT_EQ(j["shotcounts"], 1);
+    // Short of the landing deck: still on the lane, or down in the gap.
+    if (!j["landing"].is_null()) {
+        EXPECT_GT(j["landing"][0].get<double>(), kDeckStart) << r.out;
+    }
+}
+
+TEST_F(PlayTest, NoPullCancelsTheShot) {
+    Result r = Play("--pull 0 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json& j = r.last;
+    EXPECT_EQ(j["svalue"], 0);
+    EXPECT_EQ(j["shotcounts"], 0);
+    EXPECT_EQ(j["launchSpeed"], 0);
+    EXPECT_EQ(j["travel"], 0);
+    EXPECT_TRUE(j["landing"].is_null());
+    // The car started with the level's tuning and never launched.
+    EXPECT_EQ(j["boostTorque"], 40);
+}
+
+TEST_F(PlayTest, PressBesideTheKnobLaunchesNothing) {
+    Result r = Play("--press-offset 200 --json");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.last["shotcounts"], 0);
+    EXPECT_EQ(r.last["svalue"], 0);
+    EXPECT_EQ(r.last["travel"], 0);
+}
+
+TEST_F(PlayTest, SameCommandSameLine) {
+    Result a = Play("--pull 120 --aim -40 --seconds 6 --json");
+    Result b = Play("--pull 120 --aim -40 --seconds 6 --json");
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_TRUE(a.last.is_object());
+    EXPECT_EQ(a.last.dump(), b.last.dump());
+    EXPECT_EQ(a.last["seconds"], 6);
+}
+
+TEST_F(PlayTest, SummaryWithoutJson) {
+    Result r = Play("--pull 0 --seconds 1");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.last.is_null()) << r.out;
+    EXPECT_NE(r.out.find("shots 0"), std::string::npos) << r.out;
+}
+
+TEST_F(PlayTest, BadOptionsAreOneLineAndStatusTwo) {
+    for (const char* args : {"--mode 3", "--level 20", "--car -1", "--pull 151", "--aim 200", "--pull x"}) {
+        Result r = Play(args);
+        SCOPED_TRACE(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        std::string err = r.err;
+        while (!err.empty() && err.back() == '\n') err.pop_back();
+        EXPECT_FALSE(err.empty());
+        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+    }
+}
+
+TEST_F(PlayTest, HelpSaysLocksAreIgnored) {
+    Result r = Play("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("ignores locks"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Helpers for tests of the game's own components: the game's types registered, the gameplay scene
+// opened on a level pick, and the stretch joystick driven through real pointer events.
+//
+//   class JoystickTest : public sling::test::GameSceneTest {};
+//   TEST_F(JoystickTest, PullSetsThePower) {
+//       ASSERT_TRUE(OpenLevel(0, 3, 0));
+//       Pull(0, 150);
+//       EXPECT_EQ(Joystick::svalue, 150.0f);
+//   }
+#pragma once
+
+#include <string>
+
+#include "engine/core/Vector.h"
+#include "support/Harness.h"
+
+namespace sling::test {
+
+class GameSceneTest : public HarnessTest {
+protected:
+    GameSceneTest();
+
+    /// Writes the keys a level pick writes (mode, "CurrentLevel", "Quest"/"NewLevel" of the mode,
+    /// "tutorial" 0, "GameRestarted_" 0, "selectedCar") and opens the gameplay scene.
+    bool OpenLevel(int mode, int level, int car);
+    /// The knob's rest, in screen units.
+    Vector3 KnobRest() const;
+    /// Presses the knob, drags it over ten frames to (x, -down) from its rest and holds it there
+    /// (the pointer stays down).
+    void Pull(float x, float down);
+    /// Lets go where the last pull ended and runs one frame.
+    void Release();
+    /// Steps until `seconds` of game time have passed.
+    void Run(float seconds) { h.RunSeconds(seconds); }
+
+private:
+    Vector2 last_;
+};
+
+}  // namespace sling::test
