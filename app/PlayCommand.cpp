@@ -17,6 +17,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/level/GameManager.h"
@@ -40,6 +41,7 @@ public:
     static constexpr float kAirborneSeconds = 0.25f;
 
     bool launched = false;
+    bool trace = false;  ///< writes the car's state to the log every 0.1 s of game time
     Vector3 launchPosition;
     float travel = 0.0f, maxHeight = 0.0f;
     std::optional<Vector3> landing;
@@ -52,6 +54,14 @@ public:
             if (!car->isapply) return;
             launched = true;
             launchPosition = p;
+        }
+        if (trace && (steps_++ % 5) == 0) {
+            Vector3 v = car->rigid ? car->rigid->velocity() : Vector3();
+            int grounded = 0;
+            for (auto& w : car->wheels)
+                if (w.wheelCollider && w.wheelCollider->isGrounded()) ++grounded;
+            Log::Infof("trace t={:.2f} pos=({:.2f},{:.2f},{:.2f}) vel=({:.2f},{:.2f},{:.2f}) wheels={} boostTime={:.3f}",
+                       Time::timeSinceLevelLoad(), p.x, p.y, p.z, v.x, v.y, v.z, grounded, car->boostTime);
         }
         travel = std::fmax(travel, std::hypot(p.x - launchPosition.x, p.z - launchPosition.z));
         maxHeight = std::fmax(maxHeight, p.y - launchPosition.y);
@@ -69,6 +79,7 @@ public:
 
 private:
     float airborne_ = 0.0f;
+    int steps_ = 0;
 };
 
 std::string Num(float v) {
@@ -98,6 +109,7 @@ public:
                          "Press this many units to the right of the knob instead of on it (default 0)")
             ->check(CLI::Range(-2000.0f, 2000.0f));
         sub_->add_flag("--json", json_, "Print the result as one JSON line (default: a short summary)");
+        sub_->add_flag("--trace", trace_, "Log the car's position, velocity and grounded wheels every 0.1 s");
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -113,6 +125,7 @@ public:
         Runtime& rt = session.runtime();
         GameObject* probeObject = GameObject::Create("ShotProbe");
         ShotProbe* probe = probeObject->AddComponent<ShotProbe>();
+        probe->trace = trace_;
 
         if (!Joystick::instance) return Refuse("play: the gameplay scene has no joystick");
         Vector3 rest = Joystick::instance->transform()->position();
@@ -139,10 +152,10 @@ public:
         }
         rt.RunFrames(30);  // hold half a second
         push(InputEventType::PointerUp, at);
-        double released = Time::time();
-        rt.RunFrames(1);
-        while (Time::time() - released + 1e-9 < seconds_) rt.RunFrames(1);
-        float ran = static_cast<float>(Time::time() - released);
+        // Game time after the release, counted in whole headless frames.
+        const int frames = static_cast<int>(std::ceil(seconds_ * 60.0f - 1e-4f));
+        rt.RunFrames(frames);
+        float ran = static_cast<float>(frames / 60.0);
 
         Print(*probe, ran);
         return 0;
@@ -190,7 +203,7 @@ private:
     CLI::App* sub_ = nullptr;
     int mode_ = 0, level_ = 0, car_ = 0;
     float pull_ = 150.0f, aim_ = 0.0f, seconds_ = 20.0f, pressOffset_ = 0.0f;
-    bool json_ = false;
+    bool json_ = false, trace_ = false;
 };
 
 }  // namespace

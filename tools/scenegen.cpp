@@ -4,7 +4,7 @@
 // layout and commit what it writes (scenes/, assets/).
 //
 // World layout: the chase camera looks along -x, so the sling stands at the +x end and the course
-// runs from it towards -x: launch lane, kicker ramp, a 24-unit gap with the air zone over it, and
+// runs from it towards -x: launch lane, kicker ramp, a 22-unit gap with the air zone over it, and
 // the landing deck with the finish area; an out-of-bounds volume lies under everything.
 #include <stb/stb_image_write.h>
 
@@ -350,8 +350,8 @@ bool WriteSettings() {
 struct Course {
     float laneStart = 16.0f, laneEnd = -70.0f, laneWidth = 12.0f;
     float kickerEnd = -82.0f, kickerHeight = 3.5f;
-    float deckStart = -106.0f, deckEnd = -200.0f, deckHeight = 2.0f, deckWidth = 18.0f;
-    float finishStart = -128.0f, finishEnd = -190.0f;
+    float deckStart = -104.0f, deckEnd = -200.0f, deckHeight = 2.0f, deckWidth = 18.0f;
+    float finishStart = -108.0f, finishEnd = -190.0f;
 };
 
 bool WriteCourse() {
@@ -367,8 +367,17 @@ bool WriteCourse() {
     std::string wedge = "mesh:primitive/wedge?size=" + gen::Num(c.laneWidth) + "," +
                         gen::Num(c.kickerHeight) + "," + gen::Num(kickerLength) + "&uvScale=0.25";
     Shape(kicker, wedge, Mat("course/ramp"));
-    kicker.Add(Comp("MeshCollider", {{"mesh", wedge}}));
     course.Child(kicker);
+    // The ramp collides as one tilted slab whose top is the slope: a box has no inner edges for a car
+    // sliding up it to catch on, and its low end dips under the lane so there is no lip.
+    float slope = std::atan2(c.kickerHeight, kickerLength);
+    float slab = 1.0f, along = std::hypot(kickerLength, c.kickerHeight) + 1.0f;
+    Vector3 mid((c.laneEnd + c.kickerEnd) / 2, c.kickerHeight / 2, 0);
+    Vector3 down = Vector3(-std::sin(slope), -std::cos(slope), 0) * (slab / 2);  // from the slope into the slab
+    Obj kickerSlab("KickerSurface");
+    kickerSlab.At(mid + Vector3(-down.x, down.y, 0) * 1.0f).Rot({0, 0, -slope * sling::Mathf::Rad2Deg});
+    kickerSlab.Add(Comp("BoxCollider", {{"size", gen::Vec({along, slab, c.laneWidth})}}));
+    course.Child(kickerSlab);
 
     // The gap: nothing between the kicker and the deck but the air zone.
     float gapCentre = (c.kickerEnd + c.deckStart) / 2, gapLength = c.kickerEnd - c.deckStart;
@@ -439,6 +448,7 @@ bool WriteCourse() {
     Obj ground("Ground");
     ground.At({-90, -22, 0});
     Shape(ground, "mesh:primitive/plane?size=600,400&uvScale=0.05", Mat("course/ground"));
+    ground.Add(Comp("BoxCollider", {{"center", gen::Vec({0, -0.5f, 0})}, {"size", gen::Vec({600, 1, 400})}}));
     course.Child(ground);
 
     // Whatever leaves the course falls into this.
@@ -866,6 +876,24 @@ bool WriteScene() {
     objects.push_back(gm.j);
 
     objects.push_back(Canvas().j);
+
+    const std::string hud = "Canvas/Hud/";
+    Obj touch("TouchControl");
+    touch.Add(Comp("touchcontroler", {{"bonusimg", hud + "FlipBadge"},
+                                      {"bonusimgbarel", hud + "RollBadge"},
+                                      {"barelText", hud + "RollBadge/Count#Text"},
+                                      {"frontText", hud + "FlipBadge/Count#Text"},
+                                      {"barelscore", hud + "RollBadge/Score#Text"},
+                                      {"frontscore", hud + "FlipBadge/Score#Text"},
+                                      {"tutorialcomplete", "Canvas/TutorialComplete"},
+                                      {"tbtn", "Canvas/SkipTutorial"},
+                                      {"airtimer", hud + "AirTime#Text"},
+                                      {"airtimecoins", hud + "AirTimeCoins#Text"},
+                                      {"leftswip", hud + "SwipeLeft"},
+                                      {"rightswip", hud + "SwipeRight"},
+                                      {"upswip", hud + "SwipeUp"},
+                                      {"downswip", hud + "SwipeDown"}}));
+    objects.push_back(touch.j);
 
     Obj result("ResultCamera");
     result.At({-150, 14, 24}).Rot({25, -140, 0}).Inactive();

@@ -17,9 +17,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/vehicle/C_TemplatePieces.h"
 
 class C_Camera;
-class C_Skidmarks;
 
 class C_CarController : public sling::ScriptBehaviour {
     SLING_TYPE(C_CarController, sling::ScriptBehaviour)

@@ -75,7 +75,7 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.trackHalf = 0.82f;
         c.paint = {0.12f, 0.22f, 0.62f};
         c.stripe = {0.96f, 0.96f, 0.96f};
-        c.mass = 1600.0f;
+        c.mass = 1350.0f;
         c.drag = 0.05f;
         c.wheelWidth = 0.30f;
         c.spring = 42000.0f;
@@ -103,7 +103,7 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.trackHalf = 0.86f;
         c.paint = {0.20f, 0.52f, 0.24f};
         c.stripe = {0.85f, 0.75f, 0.30f};
-        c.mass = 2100.0f;
+        c.mass = 1650.0f;
         c.drag = 0.06f;
         c.wheelWidth = 0.32f;
         c.suspensionDistance = 0.3f;
