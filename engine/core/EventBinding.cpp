@@ -6,6 +6,7 @@
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneRefs.h"
 
 namespace sling {
 
@@ -130,6 +131,16 @@ bool EventBinding::LoadField(const nlohmann::json& v, LoadContext& ctx) {
         // Both the slot and the name live in calls_, which is not resized again during this load.
         PersistentCall* slot = &calls_.back();
         ctx.EnterField("target");
+        if (targetPath.rfind(SceneRefs::kPrefix, 0) == 0 && !ctx.ResolvesScenePaths()) {
+            // A prefab's call to a scene object: it stays pending until a copy lands in a scene.
+            uint32_t token =
+                ctx.SceneReference(targetPath.substr(SceneRefs::kPrefix.size()), Object::StaticType());
+            if (token == 0) return false;
+            slot->target = Ref<Object>::FromId(ObjectId{0, token});
+            ctx.Leave();
+            ctx.Leave();
+            continue;
+        }
         ctx.ResolveLater(targetPath, Object::StaticType(), [slot, &ctx](Object* o) {
             const OperationInfo* op = nullptr;
             if (!FindOperationTarget(o, slot->operation, &op)) {
@@ -147,6 +158,11 @@ bool EventBinding::LoadField(const nlohmann::json& v, LoadContext& ctx) {
 void EventBinding::CopyField(const EventBinding& src, CloneContext& ctx) {
     calls_.clear();
     for (const auto& c : src.calls_) {
+        if (SceneRefs::IsPending(c.target.id())) {
+            calls_.push_back(
+                {Ref<Object>::FromId(ctx.ResolveSceneReference(c.target.id())), c.operation, c.argument});
+            continue;
+        }
         Object* t = c.target.Get();
         calls_.push_back({Ref<Object>(t ? ctx.Remap(t) : nullptr), c.operation, c.argument});
     }

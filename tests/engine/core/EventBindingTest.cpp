@@ -71,5 +71,26 @@ TEST_F(EventBindingTest, InstantiateCopiesPersistentCallsIntoTheCopyButNotListen
     EXPECT_EQ(heard, 0);
 }
 
+TEST_F(EventBindingTest, APrefabsCallToASceneObjectIsMadeWhereTheCopyLands) {
+    AddPrefab("ui/button", R"({"name": "Button", "components": [{"type": "SceneGadget",
+        "onClick": [{"target": "scene:Manager#SceneGadget", "operation": "Add", "argument": 2}]}]})");
+    ASSERT_TRUE(Open(R"({"objects": [{"name": "Manager", "components": [{"type": "SceneGadget"}]},
+        {"prefab": "ui/button"}]})"))
+        << error;
+    // Placed by the scene file.
+    Get<SceneGadget>("Button")->onClick.Invoke();
+    EXPECT_EQ(Get<SceneGadget>("Manager")->hits, 2);
+    // Copied by Instantiate into the same scene.
+    std::string why;
+    auto prefab = Prefab::Load("ui/button", why);
+    ASSERT_NE(prefab, nullptr) << why;
+    GameObject* copy = Instantiate(prefab->root());
+    copy->GetComponent<SceneGadget>()->onClick.Invoke();
+    EXPECT_EQ(Get<SceneGadget>("Manager")->hits, 4);
+    // The template itself calls nothing.
+    prefab->root()->GetComponent<SceneGadget>()->onClick.Invoke();
+    EXPECT_EQ(Get<SceneGadget>("Manager")->hits, 4);
+}
+
 }  // namespace
 }  // namespace scenetest
