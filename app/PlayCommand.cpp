@@ -17,9 +17,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture2D.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/touchcontroler.h"
@@ -41,6 +43,7 @@ public:
     static constexpr float kAirborneSeconds = 0.25f;
 
     bool launched = false;
+    int traceEvery = 5;  ///< physics steps between two trace lines
     bool trace = false;  ///< writes the car's state to the log every 0.1 s of game time
     Vector3 launchPosition;
     float travel = 0.0f, maxHeight = 0.0f;
@@ -50,18 +53,30 @@ public:
         C_CarController* car = C_CarController::instance.Get();
         if (!car) return;
         Vector3 p = car->transform()->position();
-        if (!launched) {
-            if (!car->isapply) return;
-            launched = true;
-            launchPosition = p;
-        }
-        if (trace && (steps_++ % 5) == 0) {
+        if (trace && (steps_++ % traceEvery) == 0) {
             Vector3 v = car->rigid ? car->rigid->velocity() : Vector3();
             int grounded = 0;
             for (auto& w : car->wheels)
                 if (w.wheelCollider && w.wheelCollider->isGrounded()) ++grounded;
-            Log::Infof("trace t={:.2f} pos=({:.2f},{:.2f},{:.2f}) vel=({:.2f},{:.2f},{:.2f}) wheels={} boostTime={:.3f}",
-                       Time::timeSinceLevelLoad(), p.x, p.y, p.z, v.x, v.y, v.z, grounded, car->boostTime);
+            Log::Infof(
+                "trace t={:.2f} pos=({:.2f},{:.2f},{:.2f}) vel=({:.2f},{:.2f},{:.2f}) wheels={} "
+                "boostTime={:.3f}",
+                Time::timeSinceLevelLoad(), p.x, p.y, p.z, v.x, v.y, v.z, grounded, car->boostTime);
+            for (auto& part : car->detachableJoints)
+                if (part.joint) {
+                    Vector3 q = part.joint->transform()->position();
+                    Log::Infof("trace   {} at ({:.2f},{:.2f},{:.2f}) force {:.0f} torque {:.0f}",
+                               part.joint->gameObject()->name, q.x, q.y, q.z,
+                               part.joint->currentForce().magnitude(),
+                               part.joint->currentTorque().magnitude());
+                } else {
+                    Log::Info("trace   a loose part came off");
+                }
+        }
+        if (!launched) {
+            if (!car->isapply) return;
+            launched = true;
+            launchPosition = p;
         }
         travel = std::fmax(travel, std::hypot(p.x - launchPosition.x, p.z - launchPosition.z));
         maxHeight = std::fmax(maxHeight, p.y - launchPosition.y);
@@ -110,6 +125,10 @@ public:
             ->check(CLI::Range(-2000.0f, 2000.0f));
         sub_->add_flag("--json", json_, "Print the result as one JSON line (default: a short summary)");
         sub_->add_flag("--trace", trace_, "Log the car's position, velocity and grounded wheels every 0.1 s");
+        sub_->add_option("--shots", shots_,
+                         "Also draw offscreen and write DIR/rest.png, pull.png, release.png and flight.png");
+        sub_->add_option("--flight-at", flightAt_, "Seconds after the release of flight.png (default 3.3)")
+            ->check(CLI::Range(0.0f, 3600.0f));
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -120,6 +139,8 @@ public:
         GameSession session(o);
         std::string error;
         if (!session.Start(error)) return Refuse(error);
+        if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
+            return Refuse("play: " + error);
         WriteLevelPick();
         if (!SceneManager::OpenSceneFile(kScene, error)) return Refuse(error);
         Runtime& rt = session.runtime();
@@ -140,6 +161,7 @@ public:
 
         // Frame 1, then the press in frame 2, then ten drag events over ten frames.
         rt.RunFrames(1);
+        if (!Shot("rest")) return 2;
         Vector2 press = pixels(rest.x + pressOffset_, rest.y);
         push(InputEventType::PointerDown, press);
         rt.RunFrames(1);
@@ -151,10 +173,20 @@ public:
             rt.RunFrames(1);
         }
         rt.RunFrames(30);  // hold half a second
+        if (!Shot("pull")) return 2;
         push(InputEventType::PointerUp, at);
         // Game time after the release, counted in whole headless frames.
         const int frames = static_cast<int>(std::ceil(seconds_ * 60.0f - 1e-4f));
-        rt.RunFrames(frames);
+        if (shots_.empty()) {
+            rt.RunFrames(frames);
+        } else {
+            const int releaseShot = 30, flightShot = static_cast<int>(std::lround(flightAt_ * 60.0f));
+            for (int f = 1; f <= frames; ++f) {
+                rt.RunFrames(1);
+                if (f == releaseShot && !Shot("release")) return 2;
+                if (f == flightShot && !Shot("flight")) return 2;
+            }
+        }
         float ran = static_cast<float>(frames / 60.0);
 
         Print(*probe, ran);
@@ -162,6 +194,19 @@ public:
     }
 
 private:
+    /// Writes the frame just drawn as DIR/<name>.png (nothing without --shots).
+    bool Shot(const char* name) const {
+        if (shots_.empty()) return true;
+        std::string error;
+        auto frame = CaptureFrame();
+        std::string file = shots_ + "/" + name + ".png";
+        if (!frame || !frame->WritePng(file, error)) {
+            Log::Error("play: cannot write " + file + (error.empty() ? "" : ": " + error));
+            return false;
+        }
+        return true;
+    }
+
     void WriteLevelPick() const {
         Prefs::SetInt(Keys::mode, mode_);
         Prefs::SetInt(Keys::CurrentLevel, level_ + 20 * mode_);
@@ -204,6 +249,8 @@ private:
     int mode_ = 0, level_ = 0, car_ = 0;
     float pull_ = 150.0f, aim_ = 0.0f, seconds_ = 20.0f, pressOffset_ = 0.0f;
     bool json_ = false, trace_ = false;
+    std::string shots_;
+    float flightAt_ = 3.3f;
 };
 
 }  // namespace

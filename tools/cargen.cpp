@@ -216,7 +216,7 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
         ordered_json o = Object(p.name, p.centre);
         auto comps = Renderer(meshRef + p.name, {mat("panel")});
         ordered_json rb = Component("Rigidbody");
-        rb["mass"] = 22;
+        rb["mass"] = 3;
         rb["interpolation"] = "Interpolate";
         comps.push_back(rb);
         ordered_json box = Component("BoxCollider");

@@ -129,12 +129,14 @@ void Append(Mesh& into, const Mesh& part, Vector3 offset, Quaternion rotation = 
     into.SetTriangles(std::move(tris), 0);
 }
 
-/// The sling's fork in the sling's own space (x across, z towards the course): a base beam and two
-/// posts leaning out, with a knob on each tip where the bands are tied.
+/// The sling's fork in the sling's own space (x across, z towards the course): two posts leaning out
+/// on their feet, with a knob on each tip where the bands are tied.
 bool WriteFork() {
     Mesh fork;
-    Append(fork, *Primitives::BeveledBox({7.0f, 0.5f, 0.9f}, 0.12f, 2, 0.5f), {0, 0.25f, -2.3f});
     for (float side : {1.0f, -1.0f}) {
+        // Each post stands on its own foot beside the lane, so the pulled car passes between them.
+        Append(fork, *Primitives::BeveledBox({1.4f, 0.5f, 1.4f}, 0.12f, 2, 0.5f),
+               {side * 3.2f, 0.25f, -2.3f});
         Quaternion lean = Quaternion::Euler(0, 0, -side * 8.0f);
         auto post = Primitives::Cylinder(0.2f, 3.0f, 16, 0.5f);
         Append(fork, *post, Vector3(side * 3.2f, 1.9f, -2.3f), lean);
@@ -207,7 +209,7 @@ bool WriteMaterials() {
     ok &= Material("course/ramp", textured({0.90f, 0.30f, 0.18f}, "builtin/grid", 1.0f, 0.3f));
     ok &= Material("course/pillar", gen::Material({0.62f, 0.62f, 0.6f}, 0.1f));
     ok &= Material("course/barrier", gen::Material({0.95f, 0.85f, 0.15f}, 0.4f));
-    ok &= Material("course/finish", textured({1, 1, 1}, "builtin/checker", 4.0f, 0.3f));
+    ok &= Material("course/finish", textured({1, 1, 1}, "builtin/checker", 1.0f, 0.3f));
     ok &= Material("course/banner", gen::Material({0.1f, 0.55f, 0.95f}, 0.5f));
     ok &= Material("course/ground", textured({0.30f, 0.55f, 0.25f}, "builtin/grid", 0.05f, 0.05f));
     ok &= Material("course/seat", gen::Material({0.15f, 0.35f, 0.8f}, 0.4f));
@@ -373,7 +375,8 @@ bool WriteCourse() {
     float slope = std::atan2(c.kickerHeight, kickerLength);
     float slab = 1.0f, along = std::hypot(kickerLength, c.kickerHeight) + 1.0f;
     Vector3 mid((c.laneEnd + c.kickerEnd) / 2, c.kickerHeight / 2, 0);
-    Vector3 down = Vector3(-std::sin(slope), -std::cos(slope), 0) * (slab / 2);  // from the slope into the slab
+    Vector3 down =
+        Vector3(-std::sin(slope), -std::cos(slope), 0) * (slab / 2);  // from the slope into the slab
     Obj kickerSlab("KickerSurface");
     kickerSlab.At(mid + Vector3(-down.x, down.y, 0) * 1.0f).Rot({0, 0, -slope * sling::Mathf::Rad2Deg});
     kickerSlab.Add(Comp("BoxCollider", {{"size", gen::Vec({along, slab, c.laneWidth})}}));
@@ -522,12 +525,12 @@ Obj Hud() {
     hud.Child(Ui::Label("Balance", {0, 1}, {150, -45}, {140, 50}, "0", 32, Color::white(), "MiddleLeft"));
     hud.Child(Ui::Image("LevelCoinIcon", {0, 1}, {50, -100}, {36, 36}, "coin", Color::white(), false));
     hud.Child(Ui::Label("LevelCoins", {0, 1}, {150, -100}, {140, 40}, "0", 26, kGold, "MiddleLeft"));
-    hud.Child(Ui::Label("LaunchSpeedCaption", {0.5f, 1}, {-60, -40}, {160, 40}, "Launch", 22, Color::white(),
+    hud.Child(Ui::Label("LaunchSpeedCaption", {0.5f, 1}, {-90, -40}, {160, 40}, "Launch", 22, Color::white(),
                         "MiddleRight"));
-    hud.Child(Ui::Label("LaunchSpeed", {0.5f, 1}, {60, -40}, {120, 40}, "0", 30, kGold, "MiddleLeft"));
-    hud.Child(Ui::Label("BonusCaption", {0.5f, 1}, {-60, -80}, {160, 36}, "Bonus", 20, Color::white(),
+    hud.Child(Ui::Label("LaunchSpeed", {0.5f, 1}, {70, -40}, {120, 40}, "0", 30, kGold, "MiddleLeft"));
+    hud.Child(Ui::Label("BonusCaption", {0.5f, 1}, {-90, -80}, {160, 36}, "Bonus", 20, Color::white(),
                         "MiddleRight"));
-    hud.Child(Ui::Label("Bonus", {0.5f, 1}, {60, -80}, {120, 36}, "0", 24, kGold, "MiddleLeft"));
+    hud.Child(Ui::Label("Bonus", {0.5f, 1}, {70, -80}, {120, 36}, "0", 24, kGold, "MiddleLeft"));
     Obj pause =
         Ui::Button("PauseButton", {1, 1}, {-60, -55}, {80, 80}, "",
                    {Ui::Call("GameManager#GameManager", "pauseme")}, "circle", {0.15f, 0.2f, 0.3f, 0.8f});
@@ -597,8 +600,9 @@ Obj Hud() {
 
     // The stretch joystick: a track showing the pull range and the knob, at the bottom centre with
     // its rest 235 units up: the full 150-unit pull plus a thumb's width stays on screen.
-    hud.Child(Ui::Image("PlaneImage", {0.5f, 0}, {0, 160}, {420, 320}, "panel", {0, 0, 0, 0.22f}, false)
-                  .Inactive());
+    // A faint ring round the knob's travel, shown from the first drag on.
+    hud.Child(
+        Ui::Image("PlaneImage", {0.5f, 0}, {0, 160}, {360, 360}, "ring", {1, 1, 1, 0.18f}, false).Inactive());
     hud.Child(Ui::Image("JoystickTrack", {0.5f, 0}, {0, 160}, {34, 210}, "pill", {1, 1, 1, 0.35f}, false));
     hud.Child(Ui::Label("StretchText", {0.5f, 0}, {0, 330}, {600, 40}, "", 26, Color::white()));
     hud.Child(Ui::Image("JoystickHand", {0.5f, 0}, {0, 330}, {70, 70}, "arrowDown", kGold, false).Inactive());
@@ -610,7 +614,7 @@ Obj Hud() {
                                {"pausebtn", "Canvas/Hud/PauseButton"},
                                {"cam", "CameraRig#C_Camera"},
                                {"PlaneImage", "Canvas/Hud/PlaneImage"},
-                               {"Hide", {"Canvas/Hud/JoystickTrack"}}}));
+                               {"Hide", {"Canvas/Hud/InfoText"}}}));
     knob.Add(Comp("EventTrigger",
                   {{"triggers",
                     {{{"eventID", "PointerUp"},
@@ -721,7 +725,6 @@ Obj SlingModel() {
         model.Child(band);
     }
     sling.Child(model);
-    sling.Child(Obj("CarSpawn").At({0, 0.02f, 0}));
 
     // Scenery around the sling: stands for the first mode, trees from level 20 on.
     Obj stands("Stands");
@@ -796,7 +799,7 @@ ordered_json GameManagerFields() {
     f["star3"] = "Canvas/SuccessPanel/Box/Star3";
     f["winwheel"] = "Canvas/WinWheel";
     f["winfailcam"] = "ResultCamera";
-    f["parentobj"] = "Sling/CarSpawn";
+    f["parentobj"] = "CarSpawn";
     f["shootdirection"] = "ShootDirection";
     f["launspeed_text"] = hud + "LaunchSpeed#Text";
     f["launspeed_text1"] = "Canvas/SuccessPanel/Box/LevelCoins#Text";
@@ -834,9 +837,9 @@ bool WriteScene() {
     // controller's Awake hands it the car.
     Obj rig("CameraRig");
     rig.At({14, 4, 0}).Rot({20, -90, 0});
-    rig.Add(
-        Comp("C_Camera",
-             {{"distance", 13}, {"height", 3.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
+    rig.Add(Comp(
+        "C_Camera",
+        {{"distance", 34.5}, {"height", 4.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
     Obj camera("Main Camera");
     camera.Tag("MainCamera");
     camera.Add(Comp("Camera", {{"fieldOfView", 55}, {"farClipPlane", 800}}));
@@ -863,6 +866,9 @@ bool WriteScene() {
     objects.push_back(sound.j);
 
     objects.push_back(SlingModel().j);
+    // Where the car is spawned and pulled back from: at the sling, already facing the course, so the
+    // car starts the way the aim turns it (its rotation is this object's own).
+    objects.push_back(Obj("CarSpawn").At({0, 0.02f, 0}).Rot({0, -90, 0}).j);
 
     // One sling reference per global level; under an object at the origin, so local is world.
     Obj refs("SlingPositions");
