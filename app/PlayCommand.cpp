@@ -180,7 +180,7 @@ public:
         if (shots_.empty()) {
             rt.RunFrames(frames);
         } else {
-            const int releaseShot = 30, flightShot = static_cast<int>(std::lround(flightAt_ * 60.0f));
+            const int releaseShot = 12, flightShot = static_cast<int>(std::lround(flightAt_ * 60.0f));
             for (int f = 1; f <= frames; ++f) {
                 rt.RunFrames(1);
                 if (f == releaseShot && !Shot("release")) return 2;

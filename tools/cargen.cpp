@@ -24,19 +24,6 @@ struct Panel {
     Vector3 centre, size;
 };
 
-/// Ring indices of one side of a section between two heights (right side: +x).
-void SideRows(const cars::BodySpec& b, int s, float y0, float y1, bool right, int& k0, int& k1) {
-    k0 = k1 = -1;
-    for (int i = 0; i < b.ring; ++i) {
-        int k = right ? i : b.ring - i;
-        Vector3 p = cars::SurfacePoint(b, s, k % b.ring);
-        if ((p.x > 0.1f) != right || p.y < y0 || p.y > y1) continue;
-        if (k0 < 0) k0 = k;
-        k1 = k;
-    }
-    if (!right) std::swap(k0, k1);
-}
-
 ordered_json Component(const char* type) {
     return ordered_json{{"type", type}};
 }
@@ -73,17 +60,12 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
         panels.push_back({name, centre, size});
         return true;
     };
-    int mid = (c.doorS0 + c.doorS1) / 2;
-    cars::Station st = cars::SampleProfile(b, cars::SectionZ(b, mid));
-    int r0, r1, l0, l1;
-    SideRows(b, mid, st.bottom + 0.2f, st.belt - 0.02f, true, r0, r1);
-    SideRows(b, mid, st.bottom + 0.2f, st.belt - 0.02f, false, l0, l1);
-    if (!addPanel("DoorR", c.doorS0, c.doorS1, r0, r1)) return false;
-    if (!addPanel("DoorL", c.doorS0, c.doorS1, l0, l1)) return false;
-    // The bonnet: the top of the front between the windscreen and the nose.
-    int top = b.ring / 4, q = b.ring / 8;
-    if (!addPanel("Bonnet", c.bonnetS0, c.bonnetS1, b.ring / 2 - q, b.ring / 2 + q)) return false;
-    (void)top;
+    // The doors cover the lower body's upper rows on each side; the bonnet the roof rows of the nose.
+    const cars::RingBands bands = cars::Bands(b);
+    const int half = b.ring / 2;
+    if (!addPanel("DoorR", c.doorS0, c.doorS1, 3, bands.low - 1)) return false;
+    if (!addPanel("DoorL", c.doorS0, c.doorS1, b.ring - (bands.low - 1), b.ring - 3)) return false;
+    if (!addPanel("Bonnet", c.bonnetS0, c.bonnetS1, half - bands.roof, half + bands.roof)) return false;
 
     // Materials.
     struct Mat {
@@ -92,7 +74,8 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
     };
     const Mat materials[] = {
         {"paint", gen::Material(c.paint, 0.75f, 0.25f)},
-        {"panel", gen::Material(c.stripe, 0.7f, 0.2f)},
+        // The loose panels: the paint a shade darker, so their seams show.
+        {"panel", gen::Material({c.paint.r * 0.86f, c.paint.g * 0.86f, c.paint.b * 0.86f}, 0.72f, 0.25f)},
         {"glass", gen::Material({0.10f, 0.14f, 0.20f}, 0.95f, 0.6f)},
         {"headlight", gen::Material({1.0f, 0.97f, 0.85f}, 0.9f, 0.0f, {0.9f, 0.85f, 0.6f})},
         {"taillight", gen::Material({0.8f, 0.05f, 0.04f}, 0.8f, 0.0f, {0.6f, 0.02f, 0.02f})},

@@ -209,7 +209,7 @@ bool WriteMaterials() {
     ok &= Material("course/ramp", textured({0.90f, 0.30f, 0.18f}, "builtin/grid", 1.0f, 0.3f));
     ok &= Material("course/pillar", gen::Material({0.62f, 0.62f, 0.6f}, 0.1f));
     ok &= Material("course/barrier", gen::Material({0.95f, 0.85f, 0.15f}, 0.4f));
-    ok &= Material("course/finish", textured({1, 1, 1}, "builtin/checker", 1.0f, 0.3f));
+    ok &= Material("course/finish", textured({1, 1, 1}, "builtin/checker", 0.25f, 0.3f));
     ok &= Material("course/banner", gen::Material({0.1f, 0.55f, 0.95f}, 0.5f));
     ok &= Material("course/ground", textured({0.30f, 0.55f, 0.25f}, "builtin/grid", 0.05f, 0.05f));
     ok &= Material("course/seat", gen::Material({0.15f, 0.35f, 0.8f}, 0.4f));
@@ -599,22 +599,24 @@ Obj Hud() {
     hud.Child(upgrades);
 
     // The stretch joystick: a track showing the pull range and the knob, at the bottom centre with
-    // its rest 235 units up: the full 150-unit pull plus a thumb's width stays on screen.
-    // A faint ring round the knob's travel, shown from the first drag on.
+    // its rest 205 units up: the full 150-unit pull plus the knob's own radius stays on screen.
+    hud.Child(Ui::Image("JoystickTrack", {0.5f, 0}, {0, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
+    hud.Child(Ui::Label("StretchText", {0.5f, 0}, {0, 290}, {600, 40}, "", 26, Color::white()));
     hud.Child(
-        Ui::Image("PlaneImage", {0.5f, 0}, {0, 160}, {360, 360}, "ring", {1, 1, 1, 0.18f}, false).Inactive());
-    hud.Child(Ui::Image("JoystickTrack", {0.5f, 0}, {0, 160}, {34, 210}, "pill", {1, 1, 1, 0.35f}, false));
-    hud.Child(Ui::Label("StretchText", {0.5f, 0}, {0, 330}, {600, 40}, "", 26, Color::white()));
-    hud.Child(Ui::Image("JoystickHand", {0.5f, 0}, {0, 330}, {70, 70}, "arrowDown", kGold, false).Inactive());
-    Obj knob = Ui::Image("Joystick", {0.5f, 0}, {0, 235}, {110, 110}, "knob", {1.0f, 0.78f, 0.25f});
+        Ui::Image("JoystickHand", {0.5f, 0}, {-110, 205}, {60, 60}, "arrowDown", kGold, false).Inactive());
+    Obj knob = Ui::Image("Joystick", {0.5f, 0}, {0, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
+    // A halo round the knob while it is dragged; it goes with the knob when the shot is released.
+    knob.Child(
+        Ui::Image("PlaneImage", {0.5f, 0.5f}, {0, 0}, {190, 190}, "ring", {1, 0.9f, 0.5f, 0.45f}, false)
+            .Inactive());
     knob.Add(Comp("Joystick", {{"MovementRange", 150},
                                {"axesToUse", "Both"},
                                {"stretchedText", "Canvas/Hud/StretchText#Text"},
                                {"hand", "Canvas/Hud/JoystickHand"},
                                {"pausebtn", "Canvas/Hud/PauseButton"},
                                {"cam", "CameraRig#C_Camera"},
-                               {"PlaneImage", "Canvas/Hud/PlaneImage"},
-                               {"Hide", {"Canvas/Hud/InfoText"}}}));
+                               {"PlaneImage", "Canvas/Hud/Joystick/PlaneImage"},
+                               {"Hide", {"Canvas/Hud/JoystickTrack", "Canvas/Hud/InfoText"}}}));
     knob.Add(Comp("EventTrigger",
                   {{"triggers",
                     {{{"eventID", "PointerUp"},
@@ -836,10 +838,12 @@ bool WriteScene() {
     // The chase camera comes before the level controller: its Awake publishes it before the level
     // controller's Awake hands it the car.
     Obj rig("CameraRig");
-    rig.At({14, 4, 0}).Rot({20, -90, 0});
+    // Where the chase view settles behind a car on the sling: 34.5 back along the view and 2.5 up, so
+    // the car stands just above the knob at rest and stays above it through a full pull.
+    rig.At({31.57f, 14.17f, 0}).Rot({20, -90, 0});
     rig.Add(Comp(
         "C_Camera",
-        {{"distance", 34.5}, {"height", 4.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
+        {{"distance", 34.5}, {"height", 2.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
     Obj camera("Main Camera");
     camera.Tag("MainCamera");
     camera.Add(Comp("Camera", {{"fieldOfView", 55}, {"farClipPlane", 800}}));

@@ -72,25 +72,68 @@ inline float SectionZ(const BodySpec& spec, int s) {
     return spec.profile.front().z + u * Length(spec);
 }
 
-/// Unit superellipse outline at ring index k: k = 0 is the bottom centre, going up the right side
-/// (+x) first. Returns (x, y) in -1..1.
-inline Vector2 Outline(const BodySpec& spec, int k) {
-    float a = -sling::Mathf::PI * 0.5f + 2.0f * sling::Mathf::PI * static_cast<float>(k) / spec.ring;
-    float c = std::cos(a), s = std::sin(a);
+/// How the points of one half of a section (bottom centre to top centre) are shared out: the lower
+/// body up to the belt, the window band, and the roof. Each band boundary is one ring index on every
+/// section, so the window edges run along the grid instead of stepping across it.
+struct RingBands {
+    int low, window, roof;  ///< segments per band; low + window + roof = ring / 2
+};
+
+inline RingBands Bands(const BodySpec& spec) {
+    int half = spec.ring / 2;
+    int low = static_cast<int>(std::lround(half * 0.45f)),
+        window = static_cast<int>(std::lround(half * 0.25f));
+    return {low, window, half - low - window};
+}
+
+/// Whether a section has a cabin (glass above the belt).
+inline bool HasCabin(const Station& st) {
+    return st.top > st.belt + 0.05f;
+}
+
+/// The superellipse parameter whose outline height is `v` (-1..1).
+inline float AngleAtHeight(const BodySpec& spec, float v) {
+    v = sling::Mathf::Clamp(v, -0.98f, 0.98f);
+    float s = (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), spec.exponent / 2.0f);
+    return std::asin(s);
+}
+
+/// Unit superellipse outline at ring index k of a section: k = 0 is the bottom centre, going up the
+/// right side (+x) first. Returns (x, y) in -1..1.
+inline Vector2 Outline(const BodySpec& spec, const Station& st, int k) {
+    const int half = spec.ring / 2;
+    k = ((k % spec.ring) + spec.ring) % spec.ring;
+    bool right = k <= half;
+    int i = right ? k : spec.ring - k;
+    RingBands b = Bands(spec);
+    float span = st.top - st.bottom;
+    float belt = HasCabin(st) ? (st.belt - st.bottom) / span : 0.72f;
+    float roofEdge = HasCabin(st) ? belt + (1.0f - belt) * 0.78f : 0.9f;
+    float aBelt = AngleAtHeight(spec, 2 * belt - 1), aRoof = AngleAtHeight(spec, 2 * roofEdge - 1);
+    const float pi = sling::Mathf::PI;
+    float a;
+    if (i <= b.low)
+        a = -pi / 2 + (aBelt + pi / 2) * static_cast<float>(i) / b.low;
+    else if (i <= b.low + b.window)
+        a = aBelt + (aRoof - aBelt) * static_cast<float>(i - b.low) / b.window;
+    else
+        a = aRoof + (pi / 2 - aRoof) * static_cast<float>(i - b.low - b.window) / b.roof;
+    float c = std::cos(a), sn = std::sin(a);
     float e = 2.0f / spec.exponent;
     auto sp = [e](float v) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), e); };
-    return {sp(c), sp(s)};
+    float x = sp(std::fabs(c));
+    return {right ? x : -x, sp(sn)};
 }
 
 /// The surface point of section s at ring index k, with the arches pressed in.
 inline Vector3 SurfacePoint(const BodySpec& spec, int s, int k) {
     float z = SectionZ(spec, s);
     Station st = SampleProfile(spec, z);
-    Vector2 o = Outline(spec, k);
+    Vector2 o = Outline(spec, st, k);
     float y = st.bottom + (o.y + 1.0f) * 0.5f * (st.top - st.bottom);
     // Above the belt the sides draw in towards the roof's width.
     float half = spec.halfWidth;
-    if (y > st.belt && st.top > st.belt + 0.05f) {
+    if (y > st.belt && HasCabin(st)) {
         float t = sling::Mathf::Clamp01((y - st.belt) / (st.top - st.belt));
         t = t * t * (3.0f - 2.0f * t);
         half = spec.halfWidth + (spec.roofHalfWidth - spec.halfWidth) * t;
@@ -133,21 +176,26 @@ inline Vector3 SectionCentre(const BodySpec& spec, int s) {
     return {0.0f, (st.bottom + st.top) * 0.5f, st.z};
 }
 
-/// Which material a triangle of the body gets, from its centre.
-inline Part Classify(const BodySpec& spec, Vector3 c) {
-    Station st = SampleProfile(spec, c.z);
-    float zMin = spec.profile.front().z, zMax = spec.profile.back().z;
+/// Which material the quad between sections s, s+1 and ring indices k, k+1 gets.
+inline Part Classify(const BodySpec& spec, int s, int k) {
+    const int half = spec.ring / 2, S = spec.stations;
+    int segment = k < half ? k : spec.ring - 1 - k;  // 0 at the bottom centre, half-1 at the top centre
+    RingBands b = Bands(spec);
+    Station a = SampleProfile(spec, SectionZ(spec, s)), c = SampleProfile(spec, SectionZ(spec, s + 1));
     float roof = 0.0f;
     for (const Station& p : spec.profile) roof = std::max(roof, p.top);
-    if (c.y < st.bottom + 0.11f) return Trim;
-    bool cabin = st.top > st.belt + 0.05f;
-    if (cabin && c.y > st.belt + 0.035f && c.y < roof - 0.06f) return Glass;
-    bool lightBand =
-        c.y > st.belt - 0.24f && c.y < st.belt - 0.05f && std::fabs(c.x) > spec.halfWidth * 0.42f;
-    if (lightBand && c.z > zMax - 0.14f) return HeadLights;
-    if (lightBand && c.z < zMin + 0.14f) return TailLights;
-    bool bumper = c.y < st.bottom + 0.26f && (c.z > zMax - 0.2f || c.z < zMin + 0.2f);
-    if (bumper) return Trim;
+    bool cabin = HasCabin(a) && HasCabin(c);
+    bool window = segment >= b.low && segment < b.low + b.window;
+    bool roofBand = segment >= b.low + b.window;
+    // The windscreen and the rear window: the sloping part of the cabin is glass across the top.
+    bool sloped = std::max(a.top, c.top) < roof - 0.07f;
+    if (segment < 2) return Trim;
+    if (cabin && (window || (roofBand && sloped))) return Glass;
+    bool nearFront = s >= S - 3, nearRear = s <= 1;
+    bool lightBand = segment >= b.low - 3 && segment < b.low - 1;
+    if (lightBand && nearFront) return HeadLights;
+    if (lightBand && nearRear) return TailLights;
+    if (segment < 4 && (s >= S - 4 || s <= 2)) return Trim;
     return Paint;
 }
 
@@ -182,8 +230,7 @@ inline std::shared_ptr<sling::Mesh> BuildBody(const BodySpec& spec) {
         Vector3 inside = (SectionCentre(spec, s) + SectionCentre(spec, s + 1)) * 0.5f;
         for (int k = 0; k < K; ++k) {
             uint32_t a = at(s, k), b = at(s, k + 1), c = at(s + 1, k + 1), d = at(s + 1, k);
-            Vector3 centre = (v[a] + v[b] + v[c] + v[d]) * 0.25f;
-            auto& list = parts[Classify(spec, centre)];
+            auto& list = parts[Classify(spec, s, k)];
             Triangle(list, v, a, b, c, inside);
             Triangle(list, v, a, c, d, inside);
         }

@@ -15,7 +15,6 @@ struct CarSpec {
     std::string name;  ///< the template's object name ("Hatchback")
     BodySpec body;
     sling::Color paint;
-    sling::Color stripe;  ///< second colour: the loose panels
     float mass = 1500.0f;
     float drag = 0.05f;
     float wheelWidth = 0.24f;
@@ -48,7 +47,6 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.wheelbase = 2.5f;
         c.body.trackHalf = 0.74f;
         c.paint = {0.86f, 0.18f, 0.14f};
-        c.stripe = {0.95f, 0.95f, 0.92f};
         c.mass = 1150.0f;
         c.drag = 0.04f;
         c.spring = 30000.0f;
@@ -74,7 +72,6 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.wheelbase = 2.9f;
         c.body.trackHalf = 0.82f;
         c.paint = {0.12f, 0.22f, 0.62f};
-        c.stripe = {0.96f, 0.96f, 0.96f};
         c.mass = 1350.0f;
         c.drag = 0.05f;
         c.wheelWidth = 0.30f;
@@ -102,7 +99,6 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.wheelbase = 3.3f;
         c.body.trackHalf = 0.86f;
         c.paint = {0.20f, 0.52f, 0.24f};
-        c.stripe = {0.85f, 0.75f, 0.30f};
         c.mass = 1650.0f;
         c.drag = 0.06f;
         c.wheelWidth = 0.32f;
@@ -130,7 +126,6 @@ inline std::vector<CarSpec> Catalogue() {
         c.body.wheelbase = 2.65f;
         c.body.trackHalf = 0.82f;
         c.paint = {0.98f, 0.74f, 0.06f};
-        c.stripe = {0.08f, 0.08f, 0.08f};
         c.mass = 1300.0f;
         c.drag = 0.03f;
         c.wheelWidth = 0.30f;
