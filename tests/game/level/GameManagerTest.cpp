@@ -80,6 +80,27 @@ TEST_F(GameManagerTest, SkyAndLevelNumberFollowTheMode) {
     }
 }
 
+TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
+    ASSERT_TRUE(OpenLevel(0, 9, 0)) << h.lastError();
+    int normal = 0;
+    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == "TestCourse(Clone)";
+    EXPECT_EQ(normal, 1);
+
+    Prefs::SetInt(Keys::tutorial, 1);
+    ASSERT_TRUE(h.OpenSceneFile("scenes/mainscene.scene.json")) << h.lastError();
+    int tutorial = 0, layouts = 0;
+    for (auto& root : h.rt().activeScene()->roots()) {
+        tutorial += root->name == "TutorialCourse(Clone)";
+        layouts += root->name == "TestCourse(Clone)";
+    }
+    EXPECT_EQ(tutorial, 1);
+    EXPECT_EQ(layouts, 0);
+    for (auto& layout : gm().levelObjects) EXPECT_FALSE(layout->activeSelf());
+    // The sling stands at the first sling reference.
+    Vector3 sling = gm().sling->position(), first = gm().slingPositions[0]->localPosition();
+    EXPECT_NEAR((sling - first).magnitude(), 0.0f, 1e-4f);
+}
+
 TEST_F(GameManagerTest, SceneCoversEveryLevelAndMode) {
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
     EXPECT_EQ(gm().MissingEntries(), "");

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
-#include "game/level/GameManager.h"
 #include "engine/input/KeyCode.h"
+#include "game/level/GameManager.h"
 #include "game/level/touchcontroler.h"
 #include "game/progress/Keys.h"
 #include "support/GameScene.h"

@@ -8,13 +8,17 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/touchcontroler.h"
 #include "game/menus/car_upgrade_new.h"
 #include "game/progress/Keys.h"
 #include "game/vehicle/C_CarController.h"
+#include "game/vehicle/C_InputManager.h"
 #include "game/vehicle/C_Settings.h"
+#include "game/vehicle/IncreaseDrag.h"
 #include "support/GameScene.h"
 
 using namespace sling;
@@ -247,6 +251,91 @@ TEST_F(CarControllerTest, PriceRule) {
     Prefs::SetInt(car().gameObject()->name + "_EngineLevel", 2);
     EXPECT_EQ(car().currentEngineLevel(), 2);
     EXPECT_EQ(car().nextPriceForEngineUpgrade(), 1000);
+}
+
+}  // namespace
+
+namespace {
+
+class VehiclePiecesTest : public test::GameSceneTest {};
+
+TEST_F(VehiclePiecesTest, SlingModelTakesTheChosenSlingsTexture) {
+    for (int sling : {0, 2, 7}) {
+        SCOPED_TRACE(sling);
+        Prefs::SetInt(Keys::selectedsling, sling);
+        ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+        auto* drag = C_CarController::instance->GetComponent<IncreaseDrag>();
+        ASSERT_TRUE(drag && drag->slingshot);
+        EXPECT_EQ(drag->slingshot.Get(), GameManager::instance->slingobj.Get());
+        Material* m = drag->slingshot->GetComponent<MeshRenderer>()->material();
+        if (sling < 4)
+            EXPECT_EQ(m->mainTexture, drag->SlingShottex[sling]);
+        else
+            EXPECT_EQ(m->mainTexture,
+                      drag->slingshot->GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture);
+    }
+}
+
+TEST_F(VehiclePiecesTest, DragGrowsOnceSwitchedOn) {
+    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    auto* drag = C_CarController::instance->GetComponent<IncreaseDrag>();
+    Rigidbody& body = *C_CarController::instance->rigid;
+    float before = body.drag;
+    h.RunSeconds(1.0f);
+    EXPECT_EQ(body.drag, before);  // off until a crash or the finish switches it on
+    drag->DragON = true;
+    drag->value = 0.15f;
+    h.RunSeconds(4.0f);
+    EXPECT_NEAR(body.drag - before, 0.6f, 0.01f);
+}
+
+TEST_F(VehiclePiecesTest, PedalSmoothsThePress) {
+    h.NewScene();
+    GameObject* g = GameObject::Create("Pedal");
+    auto* pedal = g->AddComponent<C_UIController>();
+    pedal->OnPress(true);
+    h.RunSeconds(0.2f);
+    EXPECT_NEAR(pedal->input, 0.6f, 1e-3f);
+    pedal->OnPress(false);
+    h.RunSeconds(0.1f);
+    EXPECT_NEAR(pedal->input, 0.3f, 1e-3f);
+    pedal->SetEnabled(false);
+    EXPECT_EQ(pedal->input, 0.0f);
+    EXPECT_FALSE(pedal->pressing);
+}
+
+TEST_F(VehiclePiecesTest, PointsLabelRemovesItself) {
+    h.NewScene();
+    GameObject* g = GameObject::Create("Points");
+    g->SetActive(false);
+    GameObject* label = GameObject::Create("Label");
+    label->transform()->SetParent(g->transform());
+    Text* text = label->AddComponent<Text>();
+    auto* points = g->AddComponent<C_UIPoints>();
+    g->SetActive(true);  // finds its label, then counts down its life
+    points->Display(250);
+    EXPECT_EQ(text->text, "250");
+    Ref<GameObject> alive = g;
+    h.RunSeconds(0.9f);
+    EXPECT_TRUE(alive);
+    h.RunSeconds(0.2f);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(VehiclePiecesTest, ThrottleFollowsTheSettings) {
+    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    C_Settings& settings = *C_Settings::Instance();
+    settings.isMobileController = false;
+    Pull(0, 150);
+    Release();
+    h.RunSeconds(1.0f);
+    settings.isMobileController = true;
+    EXPECT_EQ(C_InputManager::Instance()->motorInput, 0.0f);  // never written: full brake
+    for (auto& w : C_CarController::instance->wheels) {
+        if (w.canBrake) {
+            EXPECT_EQ(w.wheelCollider->brakeTorque, C_CarController::instance->brakeTorque);
+        }
+    }
 }
 
 }  // namespace
