@@ -8,6 +8,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -34,6 +35,7 @@ Harness::Harness(HarnessOptions options) : options_(options), log_(std::make_uni
     ResetStatics();
     Time::ResetForTests();
     Assets::Clear();
+    Resources::Clear();
     Platform::ClearQuit();
 
     Log::SetStderr(options_.echoLog || EnvLogEcho());
@@ -66,6 +68,7 @@ Harness::~Harness() {
     if (options_.startEngine) StopEngine(*runtime_);
     runtime_.reset();
     Assets::Clear();
+    Resources::Clear();
     Prefs::Close();
     Log::RemoveSink(log_->sink);
     Log::SetStderr(true);
