@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/Commands.h"
+#include "app/PlayWindow.h"
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
 #include "engine/core/Log.h"
@@ -37,18 +38,19 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-// The game itself. The window comes with the renderer; until it is there the entry scene runs headless.
+// The game itself: build index 0 in a window (or one headless frame with --headless).
 int RunGame(AppOptions options) {
-    if (!options.headless) std::cerr << "slingstunt: this build has no game window yet; running headless\n";
-    options.headless = true;
     GameSession session(options);
     std::string error;
     if (!session.Start(error) || !sling::SceneManager::OpenScene("0", error)) {
         sling::Log::Error(error);
         return 2;
     }
-    session.runtime().RunFrames(1);
-    return 0;
+    if (options.headless) {
+        session.runtime().RunFrames(1);
+        return 0;
+    }
+    return RunPlayWindow(session.runtime());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -18,8 +19,26 @@ namespace sling {
 
 namespace {
 
-constexpr size_t kMainRecordFloats = 29;  // model 16, tint 4, normal matrix 9
-constexpr size_t kShadowRecordFloats = 16;
+/// CPU seconds this thread has used (not wall time: waiting for the GPU costs nothing here).
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+/// Runs one GL draw call and adds its CPU milliseconds to `total`.
+template <class Draw>
+void Timed(double& total, Draw&& draw) {
+    double start = ThreadCpuSeconds();
+    draw();
+    total += (ThreadCpuSeconds() - start) * 1000.0;
+}
+
+// An instance is the model matrix's three top rows (the last is always 0 0 0 1) and, for the
+// main passes, the colour as four bytes: 13 words. Fewer attributes are fewer fetches per vertex,
+// which matters where vertex work runs on the CPU (software GL).
+constexpr size_t kMainRecordFloats = 13;
+constexpr size_t kShadowRecordFloats = 12;
 
 const Material& DefaultMaterial() {
     static const Material m = [] {
@@ -236,6 +255,7 @@ void ForwardRenderer::Render(Camera* camera, float alpha, int width, int height,
                              const Canvas2D* canvas) {
     ++frame_;
     stats_ = {};
+    const double started = ThreadCpuSeconds();
     resources_->stats = {};
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(0, 0, width, height);
@@ -315,6 +335,7 @@ void ForwardRenderer::Render(Camera* camera, float alpha, int width, int height,
     if (canvas) DrawCanvas(*canvas, width, height);
     glBindVertexArray(0);
     stats_.uploads = resources_->stats;
+    stats_.renderCpuMs = (ThreadCpuSeconds() - started) * 1000.0;
     if (frame_ % 300 == 0) resources_->Collect(frame_);
 }
 
@@ -394,19 +415,8 @@ void ForwardRenderer::CollectMeshes(float alpha) {
         stats_.shadowCasters += caster;
         uint32_t index = static_cast<uint32_t>(instances_.size());
         Instance inst;
-        inst.model = m;
-        // The normal matrix as the cofactors of the upper 3×3: the inverse transpose up to a scale
-        // the shader's normalize removes, without a division.
-        Vector3 a = Column(m, 0), b = Column(m, 1), c = Column(m, 2);
-        Vector3 n0 = Vector3::Cross(b, c), n1 = Vector3::Cross(c, a), n2 = Vector3::Cross(a, b);
-        float det = Vector3::Dot(a, n0);
-        if (det < 0) n0 = -n0, n1 = -n1, n2 = -n2;
-        const Vector3 cols[3] = {n0, n1, n2};
-        for (int k = 0; k < 3; ++k) {
-            inst.normal[k * 3 + 0] = cols[k].x;
-            inst.normal[k * 3 + 1] = cols[k].y;
-            inst.normal[k * 3 + 2] = cols[k].z;
-        }
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 4; ++col) inst.rows[row * 4 + col] = m(row, col);
         instances_.push_back(inst);
         float dist = Vector3::Distance(wb.center, cameraPos_);
         const auto& mats = r->sharedMaterials;
@@ -595,10 +605,12 @@ void ForwardRenderer::UploadInstances() {
     auto writeMain = [&](const DrawItem& d) {
         size_t at = staging_.size();
         const Instance& inst = instances_[d.instance];
-        staging_.insert(staging_.end(), inst.model.m, inst.model.m + 16);
-        const Color& c = d.material->color;
-        staging_.insert(staging_.end(), {c.r, c.g, c.b, c.a});
-        staging_.insert(staging_.end(), inst.normal, inst.normal + 9);
+        staging_.insert(staging_.end(), inst.rows, inst.rows + 12);
+        Color32 c = Color32::From(d.material->color);
+        float packed;
+        static_assert(sizeof(packed) == sizeof(c));
+        std::memcpy(&packed, &c, sizeof(c));
+        staging_.push_back(packed);
         return at * sizeof(float);
     };
     for (const DrawItem& d : opaque_) opaqueOffsets_.push_back(writeMain(d));
@@ -607,7 +619,7 @@ void ForwardRenderer::UploadInstances() {
     shadowInstanceOffset_ = staging_.size() * sizeof(float);
     for (const DrawItem& d : casters_) {
         const Instance& inst = instances_[d.instance];
-        staging_.insert(staging_.end(), inst.model.m, inst.model.m + 16);
+        staging_.insert(staging_.end(), inst.rows, inst.rows + 12);
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size() * sizeof(float)), staging_.data(),
@@ -624,23 +636,17 @@ void ForwardRenderer::BindInstances(const GpuMesh& mesh, size_t offset, bool ful
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride =
         static_cast<GLsizei>((full ? kMainRecordFloats : kShadowRecordFloats) * sizeof(float));
-    for (GLuint col = 0; col < 4; ++col) {
-        glEnableVertexAttribArray(shaders::kModel0 + col);
-        glVertexAttribPointer(shaders::kModel0 + col, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset + col * 4 * sizeof(float)));
+    for (GLuint row = 0; row < 3; ++row) {
+        glEnableVertexAttribArray(shaders::kModel0 + row);
+        glVertexAttribPointer(shaders::kModel0 + row, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offset + row * 4 * sizeof(float)));
     }
     if (full) {
         glEnableVertexAttribArray(shaders::kTint);
-        glVertexAttribPointer(shaders::kTint, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offset + 16 * sizeof(float)));
-        for (GLuint col = 0; col < 3; ++col) {
-            glEnableVertexAttribArray(shaders::kNormal0 + col);
-            glVertexAttribPointer(shaders::kNormal0 + col, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(offset + (20 + col * 3) * sizeof(float)));
-        }
+        glVertexAttribPointer(shaders::kTint, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offset + 12 * sizeof(float)));
     } else {
         glDisableVertexAttribArray(shaders::kTint);
-        for (GLuint col = 0; col < 3; ++col) glDisableVertexAttribArray(shaders::kNormal0 + col);
     }
 }
 
@@ -670,8 +676,11 @@ void ForwardRenderer::DrawShadowPass() {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Both faces cast: open shapes (planes, ribbons of a mesh) still throw a shadow.
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned away from the sun go into the map: half the triangles, and the lit
+    // surfaces cannot shadow themselves. An open shape (the ground plane) casts nothing, as it should.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     SetBlend(false, false);
@@ -683,14 +692,17 @@ void ForwardRenderer::DrawShadowPass() {
         const DrawItem& d = casters_[i];
         BindInstances(*d.mesh, shadowInstanceOffset_ + i * kShadowRecordFloats * sizeof(float), false);
         const auto& range = d.mesh->subMeshes[d.subMesh];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(j - i));
+        Timed(stats_.drawCallCpuMs, [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)),
+                                    static_cast<GLsizei>(j - i));
+        });
         ++stats_.shadowDrawCalls;
         ++stats_.drawCalls;
         i = j;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 void ForwardRenderer::ApplyMaterial(const Program& p, const Material& m, bool receiveShadows) {
@@ -731,9 +743,11 @@ void ForwardRenderer::DrawOpaque() {
         }
         BindInstances(*d.mesh, opaqueOffsets_[i], true);
         const auto& range = d.mesh->subMeshes[d.subMesh];
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)),
-                                static_cast<GLsizei>(j - i));
+        Timed(stats_.drawCallCpuMs, [&] {
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)),
+                                    static_cast<GLsizei>(j - i));
+        });
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(j - i);
         i = j;
@@ -756,7 +770,7 @@ void ForwardRenderer::DrawSky() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    Timed(stats_.drawCallCpuMs, [&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -778,8 +792,10 @@ void ForwardRenderer::DrawTransparent() {
             ApplyMaterial(p, m, t.mesh.key & 1);
             BindInstances(*t.mesh.mesh, t.first, true);
             const auto& range = t.mesh.mesh->subMeshes[t.mesh.subMesh];
-            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)), 1);
+            Timed(stats_.drawCallCpuMs, [&] {
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.second), GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(size_t(range.first) * sizeof(uint32_t)), 1);
+            });
         } else {
             glUseProgram(streamProgram_.id);
             SetBlend(true, t.additive);
@@ -788,7 +804,9 @@ void ForwardRenderer::DrawTransparent() {
             glBindTexture(GL_TEXTURE_2D, resources_->Texture(t.texture));
             glUniform1f(streamProgram_.additive, t.additive ? 1.0f : 0.0f);
             glBindVertexArray(streamVao_);
-            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(t.first), static_cast<GLsizei>(t.count));
+            Timed(stats_.drawCallCpuMs, [&] {
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(t.first), static_cast<GLsizei>(t.count));
+            });
         }
         ++stats_.drawCalls;
     }
@@ -821,8 +839,10 @@ void ForwardRenderer::DrawCanvas(const Canvas2D& canvas, int width, int height) 
         int x1 = static_cast<int>(std::ceil(b.clip.xMax())), y1 = static_cast<int>(std::ceil(b.clip.yMax()));
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
         glBindTexture(GL_TEXTURE_2D, resources_->Texture(b.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+        Timed(stats_.drawCallCpuMs, [&] {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
+        });
         ++stats_.drawCalls;
         ++stats_.canvasBatches;
     }

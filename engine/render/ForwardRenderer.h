@@ -57,8 +57,7 @@ private:
         int sortingOrder;
     };
     struct Instance {
-        Matrix4x4 model;
-        float normal[9];
+        float rows[12];  ///< the model matrix's top three rows
     };
     struct StreamVertex {
         float position[3];

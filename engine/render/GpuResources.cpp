@@ -121,9 +121,8 @@ GpuMesh* GpuResources::Mesh(const std::shared_ptr<sling::Mesh>& mesh, uint64_t f
         glEnableVertexAttribArray(shaders::kColor);
         glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-        // Per-instance data (model matrix, tint, normal matrix) steps once per instance.
-        for (GLuint loc = shaders::kModel0; loc <= shaders::kNormal0 + 2; ++loc)
-            glVertexAttribDivisor(loc, 1);
+        // Per-instance data (model matrix rows, tint) steps once per instance.
+        for (GLuint loc = shaders::kModel0; loc <= shaders::kTint; ++loc) glVertexAttribDivisor(loc, 1);
         glBindVertexArray(0);
     }
     g.owner = mesh;

@@ -147,6 +147,10 @@ void RenderFrameNow(float alpha) {
     if (RenderSystem* r = RenderSystem::Get()) r->RenderNow(alpha);
 }
 
+void FinishGpuWork() {
+    if (RenderSystem::Get()) glFinish();
+}
+
 const FrameStats* LastFrameStats() {
     RenderSystem* r = RenderSystem::Get();
     return r ? &r->renderer().stats() : nullptr;

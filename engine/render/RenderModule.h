@@ -33,6 +33,9 @@ std::shared_ptr<Texture2D> CaptureFrame();
 /// Draws a frame at once, outside the frame loop, with poses `alpha` of the way between physics
 /// steps (tests and tools); nothing without a renderer.
 void RenderFrameNow(float alpha = 1.0f);
+/// Waits until the GPU has finished everything asked of it so far (what a buffer swap waits for):
+/// the benchmark keeps that wait out of the frame's CPU time.
+void FinishGpuWork();
 /// What the last frame cost (null without a renderer).
 const FrameStats* LastFrameStats();
 

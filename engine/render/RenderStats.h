@@ -22,6 +22,10 @@ struct FrameStats {
     int transparentItems = 0;
     int canvasBatches = 0;
     UploadStats uploads;
+    /// Main-thread CPU milliseconds of the whole draw, and the part spent inside the GL draw
+    /// calls themselves (where a software GL does its vertex work; near zero on a GPU).
+    double renderCpuMs = 0;
+    double drawCallCpuMs = 0;
 };
 
 }  // namespace sling

@@ -33,14 +33,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
-layout(location = 8) in vec4 aTint;
-layout(location = 9) in vec3 aNormal0;
-layout(location = 10) in vec3 aNormal1;
-layout(location = 11) in vec3 aNormal2;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
+layout(location = 7) in vec4 aTint;
 
 uniform mat4 uViewProj;
 uniform vec4 uUVTransform;   // scale xy, offset zw
@@ -51,13 +47,18 @@ out vec2 vUV;
 out vec4 vColor;
 
 void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorldPos = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p));
+    vWorldPos = world;
+    // Normals go by the cofactors of the 3×3 part: the inverse transpose up to a scale that
+    // normalize removes, right for non-uniform scale too; the sign undoes a mirroring.
+    vec3 a = vec3(aRow0.x, aRow1.x, aRow2.x), b = vec3(aRow0.y, aRow1.y, aRow2.y), c = vec3(aRow0.z, aRow1.z, aRow2.z);
+    vec3 n0 = cross(b, c), n1 = cross(c, a), n2 = cross(a, b);
+    float mirror = dot(a, n0) < 0.0 ? -1.0 : 1.0;
+    vNormal = (n0 * aNormal.x + n1 * aNormal.y + n2 * aNormal.z) * mirror;
     vUV = aUV * uUVTransform.xy + uUVTransform.zw;
     vColor = aColor * aTint;
-    gl_Position = uViewProj * world;
+    gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
 }
@@ -150,13 +151,13 @@ void main() {
 std::string ShadowVertex() {
     return R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 aModel0;
-layout(location = 5) in vec4 aModel1;
-layout(location = 6) in vec4 aModel2;
-layout(location = 7) in vec4 aModel3;
+layout(location = 4) in vec4 aRow0;
+layout(location = 5) in vec4 aRow1;
+layout(location = 6) in vec4 aRow2;
 uniform mat4 uViewProj;
 void main() {
-    gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+    vec4 p = vec4(aPosition, 1.0);
+    gl_Position = uViewProj * vec4(dot(aRow0, p), dot(aRow1, p), dot(aRow2, p), 1.0);
 }
 )";
 }

@@ -15,9 +15,8 @@ enum Attrib : unsigned {
     kNormal = 1,
     kUV = 2,
     kColor = 3,
-    kModel0 = 4,   ///< instance: model matrix columns 4..7
-    kTint = 8,     ///< instance: material colour × renderer tint
-    kNormal0 = 9,  ///< instance: normal matrix columns 9..11
+    kModel0 = 4,  ///< instance: the model matrix's first three rows, 4..6 (the last row is 0 0 0 1)
+    kTint = 7,    ///< instance: material colour, four bytes
 };
 
 /// Instanced meshes; `lit` selects sun, ambient and shadows.

@@ -1,0 +1,37 @@
+#include "app/PlayWindow.h"
+
+#include <chrono>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
+
+int RunPlayWindow(sling::Runtime& rt) {
+    sling::Window* window = sling::GameWindow();
+    if (!window) {
+        sling::Log::Error("slingstunt: no game window could be opened (try --headless)");
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    std::vector<sling::InputEvent> events;
+    while (!rt.quitRequested() && !sling::Platform::QuitRequested()) {
+        events.clear();
+        window->PollEvents(events);
+        bool quit = false;
+        for (const sling::InputEvent& e : events) {
+            rt.PushEvent(e);
+            quit = quit || e.type == sling::InputEventType::Quit;
+        }
+        auto now = Clock::now();
+        rt.Frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        window->Present();
+        if (quit) break;
+        window->WaitForNextFrame(sling::Time::targetFrameRate());
+    }
+    return 0;
+}

@@ -1,0 +1,217 @@
+// The renderer's costs on the main thread, drawing offscreen at 1280×720 through the real GLES 3
+// renderer (run with LP_NUM_THREADS=1 so llvmpipe's own threads stay out of the picture).
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+
+namespace sling {
+namespace {
+
+/// Game logic to go with the drawing: a spin every frame, as coins and wheels do.
+class BenchSpinner final : public ScriptBehaviour {
+    SLING_TYPE(BenchSpinner, ScriptBehaviour)
+public:
+    void Update() override { transform()->Rotate({0, 90.0f * Time::deltaTime(), 0}); }
+};
+
+struct RenderedRuntime {
+    std::unique_ptr<Runtime> rt;
+    bool ok = false;
+    std::string error;
+    RenderedRuntime() {
+        RuntimeOptions o;
+        o.headless = true;
+        o.screenWidth = 1280;
+        o.screenHeight = 720;
+        rt = std::make_unique<Runtime>(o);
+        StartEngine(*rt);
+        ok = InstallOffscreenRender(*rt, error);
+    }
+    ~RenderedRuntime() {
+        rt->UnloadAllScenes();
+        StopEngine(*rt);
+        UninstallRender(*rt);
+    }
+};
+
+std::vector<std::shared_ptr<Material>> Palette() {
+    std::vector<std::shared_ptr<Material>> out;
+    const Color colours[] = {{0.9f, 0.3f, 0.1f}, {0.2f, 0.5f, 0.9f}, {0.9f, 0.8f, 0.2f},
+                             {0.3f, 0.7f, 0.3f}, {0.8f, 0.8f, 0.8f}, {0.6f, 0.4f, 0.25f}};
+    for (Color c : colours) {
+        auto m = std::make_shared<Material>();
+        m->color = c;
+        out.push_back(m);
+    }
+    return out;
+}
+
+// A course's worth of props: 2 000 mesh renderers along 200 m, with a camera at the start looking
+// down the course, the sun with shadows, fog, and a tenth of the props spinning.
+void FrameCPU(benchmark::State& state, bool shadows, bool lit) {
+    RenderedRuntime r;
+    if (!r.ok) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    Runtime& rt = *r.rt;
+    rt.CreateScene("Course");
+    RenderSettings::Reset();
+    RenderSettings::fog = true;
+    const std::shared_ptr<Mesh> meshes[] = {
+        Primitives::Box({1, 1, 1}), Primitives::BeveledBox({1.2f, 0.8f, 1.2f}, 0.1f, 2),
+        Primitives::Cylinder(0.4f, 1.0f, 16), Primitives::Wedge({2, 1, 3})};
+    auto palette = Palette();
+    for (int i = 0; i < 2000; ++i) {
+        GameObject* g = GameObject::Create(fmt::format("Prop{}", i));
+        float x = -200.0f * static_cast<float>(i) / 2000.0f, z = static_cast<float>((i * 37) % 40) - 20.0f;
+        g->transform()->SetPosition({x, 0.5f + static_cast<float>(i % 3), z});
+        g->transform()->SetEulerAngles({0, static_cast<float>(i * 13 % 360), 0});
+        g->AddComponent<MeshFilter>()->sharedMesh = meshes[i % 4];
+        auto* mr = g->AddComponent<MeshRenderer>();
+        mr->SetSharedMaterial(palette[i % palette.size()]);
+        if (i % 7 == 0) mr->material()->color = Color(1, 0.5f, 0.5f);  // some with their own copy
+        if (i % 10 == 0) g->AddComponent<BenchSpinner>();
+    }
+    GameObject* ground = GameObject::Create("Ground");
+    ground->AddComponent<MeshFilter>()->sharedMesh = Primitives::Plane(400, 100, 1, 0.25f);
+    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(palette[3]);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({45, -120, 0});
+    Light* light = sun->AddComponent<Light>();
+    if (!shadows) light->shadows = LightShadows::None;
+    if (!lit)
+        for (auto& m : palette) m->shader = ShaderKind::Unlit;
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({12, 6, 0});
+    cam->transform()->SetEulerAngles({12, -90, 0});
+    cam->AddComponent<Camera>();
+
+    rt.Frame(1.0f / 60.0f);
+    FinishGpuWork();
+    for (auto _ : state) {
+        rt.Frame(1.0f / 60.0f);
+        // The swap (waiting for the GPU) is not the main thread's frame work.
+        state.PauseTiming();
+        FinishGpuWork();
+        state.ResumeTiming();
+    }
+    double drawCallMs = 0, renderMs = 0;
+    if (const FrameStats* s = LastFrameStats()) {
+        drawCallMs = s->drawCallCpuMs;
+        renderMs = s->renderCpuMs;
+        state.counters["drawCalls"] = s->drawCalls;
+        state.counters["shadowDrawCalls"] = s->shadowDrawCalls;
+        state.counters["visible"] = s->visibleMeshes;
+        state.counters["casters"] = s->shadowCasters;
+        // Of the frame's main-thread time: the renderer's whole draw, and the part inside GL draw
+        // calls (llvmpipe's vertex work, which a GPU would do).
+        state.counters["renderMs"] = renderMs;
+        state.counters["inDrawCallsMs"] = drawCallMs;
+    }
+    RenderSettings::Reset();
+}
+void BM_FrameCPU_2000Objects(benchmark::State& state) {
+    FrameCPU(state, true, true);
+}
+BENCHMARK(BM_FrameCPU_2000Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same frame without the shadow pass, and unlit: how the time splits.
+void BM_FrameCPU_2000Objects_NoShadows(benchmark::State& state) {
+    FrameCPU(state, false, true);
+}
+BENCHMARK(BM_FrameCPU_2000Objects_NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_FrameCPU_2000Objects_Unlit(benchmark::State& state) {
+    FrameCPU(state, false, false);
+}
+BENCHMARK(BM_FrameCPU_2000Objects_Unlit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A car of 60 drawn parts copied into a scene that has a renderer: every part joins the render world.
+void BM_InstantiatePrefabRendered(benchmark::State& state) {
+    RenderedRuntime r;
+    if (!r.ok) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    r.rt->CreateScene("bench");
+    Scene prefabs("bench prefabs", -1, Scene::Kind::Prefab);
+    GameObject* root = prefabs.AddRoot(std::make_unique<GameObject>("Car"));
+    auto mesh = Primitives::BeveledBox({1.8f, 0.6f, 4}, 0.15f, 3);
+    auto paint = Palette()[0];
+    std::vector<GameObject*> all{root};
+    for (int i = 1; i < 60; ++i) {
+        all.push_back(LifecycleAccess::AttachChild(*all[(i - 1) / 4],
+                                                   std::make_unique<GameObject>(fmt::format("Part{}", i))));
+    }
+    for (GameObject* g : all) {
+        g->AddComponent<MeshFilter>()->sharedMesh = mesh;
+        g->AddComponent<MeshRenderer>()->SetSharedMaterial(paint);
+    }
+    std::vector<GameObject*> clones;
+    for (auto _ : state) {
+        clones.push_back(Instantiate(root));
+        if (clones.size() == 50) {
+            state.PauseTiming();
+            for (GameObject* c : clones) DestroyImmediate(c);
+            clones.clear();
+            state.ResumeTiming();
+        }
+    }
+    for (GameObject* c : clones) DestroyImmediate(c);
+}
+BENCHMARK(BM_InstantiatePrefabRendered)->Unit(benchmark::kMicrosecond);
+
+// 2 000 drawn objects (200 groups of 10) read from a scene file with the renderer in place.
+void BM_SceneLoadRendered(benchmark::State& state) {
+    RenderedRuntime r;
+    if (!r.ok) {
+        state.SkipWithError(r.error.c_str());
+        return;
+    }
+    std::string s = R"({"objects": [)";
+    for (int g = 0; g < 200; ++g) {
+        if (g) s += ",";
+        auto object = [&](const std::string& name, int i) {
+            return fmt::format(
+                R"({{"name": "{}", "transform": {{"position": [{}, 0, 1.5], "rotation": [0, 90, 0]}},
+                "components": [{{"type": "MeshFilter", "mesh": "mesh:primitive/box?size=1,0.5,2"}},
+                {{"type": "MeshRenderer", "materials": ["material:materials/showcase/crate"]}}]}})",
+                name, g * 10 + i);
+        };
+        std::string root = object(fmt::format("Group{}", g), 0);
+        root.pop_back();
+        root += R"(, "children": [)";
+        for (int p = 0; p < 9; ++p) root += (p ? "," : "") + object(fmt::format("Piece{}", p), p + 1);
+        root += "]}";
+        s += root;
+    }
+    s += "]}";
+    std::string error;
+    for (auto _ : state) {
+        if (!SceneManager::OpenSceneFromText(s, "bench", error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    state.counters["objects"] = 2000;
+}
+BENCHMARK(BM_SceneLoadRendered)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sling
