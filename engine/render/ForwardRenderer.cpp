@@ -383,7 +383,7 @@ void ForwardRenderer::BuildShadowView(const Camera& camera, float /*alpha*/) {
     shadowStrength_ = Mathf::Clamp01(sun->shadowStrength);
     shadowTexel_ = 1.0f / shadowMapSize;
     shadowNormalOffset_ = Mathf::Max(sun->shadowBias, texel * 1.5f);
-    if (sun->shadows == LightShadows::Hard) shadowTexel_ *= 0.35f;
+    shadowTexel_ *= sun->shadows == LightShadows::Hard ? 0.5f : 1.0f;
 }
 
 void ForwardRenderer::CollectMeshes(float alpha) {

@@ -31,6 +31,13 @@ bool RenderSystem::Open(Mode mode, int width, int height, std::string& error) {
     }
     width_ = window_->width();
     height_ = window_->height();
+    // A software rasteriser pays for every sample: a window there keeps its frame rate with one
+    // sample per pixel. Screenshots and tests keep the smooth edges.
+    const char* glRenderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    std::string name = glRenderer ? glRenderer : "";
+    if (mode == Mode::Window &&
+        (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos))
+        msaaSamples = 1;
     gInstalled = this;
     Canvas2D::SetActive(&canvas_);
     ParticleSystem::simulationOn() = true;

@@ -21,7 +21,7 @@ float FogFactor(vec3 worldPos) {
 // A soft shoulder instead of a hard clip, so bright sunlit faces keep some shape.
 vec3 Shoulder(vec3 c) {
     vec3 over = max(c - 0.8, 0.0);
-    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    return min(c, 0.8) + 0.2 * over / (over + 0.2);
 }
 )";
 
@@ -91,10 +91,12 @@ float SunVisibility(vec3 worldPos, vec3 n) {
     vec4 p = uShadowMatrix * vec4(worldPos + n * uShadow.z, 1.0);
     vec3 q = p.xyz / p.w;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    float t = uShadow.y, sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) sum += texture(uShadowMap, vec3(q.xy + vec2(x, y) * t * 1.5, q.z));
-    float lit = sum / 9.0;
+    // Four taps, each filtered over 2×2 texels by the hardware: a soft 4×4 footprint.
+    float t = uShadow.y;
+    float lit = 0.25 * (texture(uShadowMap, vec3(q.xy + vec2(-t, -t), q.z)) +
+                        texture(uShadowMap, vec3(q.xy + vec2(t, -t), q.z)) +
+                        texture(uShadowMap, vec3(q.xy + vec2(-t, t), q.z)) +
+                        texture(uShadowMap, vec3(q.xy + vec2(t, t), q.z)));
     // Fade out towards the edge of the map rather than ending in a line.
     vec2 edge = min(q.xy, 1.0 - q.xy);
     float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
@@ -111,7 +113,9 @@ out vec4 fragColor;
 void main() {
     vec4 base = texture(uMainTex, vUV) * vColor;
 #ifdef LIT
-    vec3 albedo = pow(base.rgb, vec3(2.2));
+    // Gamma 2 stands in for the sRGB curve: a square and a square root instead of two pow calls
+    // per channel and pixel, which a software rasteriser feels.
+    vec3 albedo = base.rgb * base.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uCameraPos - vWorldPos);
@@ -125,7 +129,9 @@ void main() {
     // Normalised Blinn-Phong: tighter highlights get brighter, so glossy paint still sparkles.
     float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 50.0;
     vec3 specColor = mix(vec3(0.04), albedo, metallic);
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    float rim2 = rim * rim;
+    float fresnel = rim2 * rim2 * rim;
     vec3 f = specColor + (1.0 - specColor) * fresnel * smoothness;
     // What the surface mirrors: the sky above the horizon, the ground below.
     vec3 r = reflect(-v, n);
@@ -134,10 +140,10 @@ void main() {
     vec3 color = albedo * (1.0 - metallic) * (ambient + uSunColor * ndl * shade)
                + f * uSunColor * spec * ndl * shade * smoothness
                + env * f * smoothness * smoothness * envShade;
-    color += pow(uEmission, vec3(2.2));
-    vec3 fogLinear = pow(uFogColor, vec3(2.2));
+    color += uEmission * uEmission;
+    vec3 fogLinear = uFogColor * uFogColor;
     color = mix(fogLinear, color, FogFactor(vWorldPos));
-    fragColor = vec4(pow(Shoulder(color), vec3(1.0 / 2.2)), base.a);
+    fragColor = vec4(sqrt(Shoulder(color)), base.a);
 #else
     vec3 color = base.rgb + uEmission;
     color = mix(uFogColor, color, FogFactor(vWorldPos));
@@ -202,10 +208,10 @@ void main() {
     vec3 sky = mix(uHorizon, uZenith, pow(clamp(h, 0.0, 1.0), uExponent));
     vec3 ground = mix(uHorizon, uGround, pow(clamp(-h * 6.0, 0.0, 1.0), 0.5));
     vec3 color = h >= 0.0 ? sky : ground;
-    float cosAngle = dot(dir, uSunDir);
-    float angle = acos(clamp(cosAngle, -1.0, 1.0));
+    // Angles near the sun from the chord length: |dir - sun| is the angle, close enough for a glow.
+    float angle = length(dir - uSunDir);
     float disc = 1.0 - smoothstep(uSun.x * 0.85, uSun.x, angle);
-    float glow = uSun.y * exp(-angle * 6.0) + uSun.y * 0.5 * exp(-angle * 1.5);
+    float glow = uSun.y * exp2(-angle * 8.6) + uSun.y * 0.5 * exp2(-angle * 2.2);
     float aboveHorizon = smoothstep(-0.02, 0.01, h);
     color += uSunColor * (disc + glow) * aboveHorizon;
     fragColor = vec4(min(color, 1.0), 1.0);
