@@ -17,8 +17,9 @@ void AddTo(std::vector<T*>& list, T* item, int& slot) {
     list.push_back(item);
 }
 template <class T>
-void RemoveFrom(std::vector<T*>& list, T* item, int& slot) {
-    if (slot < 0 || slot >= static_cast<int>(list.size()) || list[slot] != item) {
+void RemoveFrom(std::vector<T*>& list, const void* item, int& slot) {
+    // Compared as addresses: a renderer leaves from its base destructor, when it is no longer a T.
+    if (slot < 0 || slot >= static_cast<int>(list.size()) || static_cast<const void*>(list[slot]) != item) {
         slot = -1;
         return;
     }
@@ -48,11 +49,13 @@ void RenderWorld::Add(Renderer* r) {
 }
 
 void RenderWorld::Remove(Renderer* r) {
+    if (r->renderSlot < 0) return;
+    const void* item = r;
     switch (r->renderList) {
-        case 0: RemoveFrom(meshes, static_cast<MeshRenderer*>(r), r->renderSlot); break;
-        case 1: RemoveFrom(skinned, static_cast<SkinnedMeshRenderer*>(r), r->renderSlot); break;
-        case 2: RemoveFrom(sprites, static_cast<SpriteRenderer*>(r), r->renderSlot); break;
-        case 3: RemoveFrom(lines, static_cast<LineRenderer*>(r), r->renderSlot); break;
+        case 0: RemoveFrom(meshes, item, r->renderSlot); break;
+        case 1: RemoveFrom(skinned, item, r->renderSlot); break;
+        case 2: RemoveFrom(sprites, item, r->renderSlot); break;
+        case 3: RemoveFrom(lines, item, r->renderSlot); break;
         default: break;
     }
     r->renderSlot = -1;
