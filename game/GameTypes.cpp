@@ -11,6 +11,7 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/car_upgrade_new.h"
 #include "game/presentation/C_AudioSource.h"
+#include "game/presentation/EntryScene.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterType<EntryScene>();
     // Level play.
     RegisterType<GameManager>();
     RegisterType<Joystick>();

@@ -3,6 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/tools/setup-deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSLING_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" --preset release -DSLING_BUILD_TESTS=OFF -DSLING_BUILD_BENCH=OFF >/dev/null
 cmake --build "$root/build" --target slingstunt
 exec "$root/build/app/slingstunt" "$@"

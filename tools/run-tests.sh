@@ -9,7 +9,7 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=1
 "$root/tools/setup-deps.sh"
 
 echo "== build (RelWithDebInfo)"
-cmake -S "$root" --preset release >/dev/null
+cmake -S "$root" --preset release -DSLING_BUILD_TESTS=ON -DSLING_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"
 
 echo "== benchmarks (smoke run)"
