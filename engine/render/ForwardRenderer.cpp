@@ -405,8 +405,11 @@ void ForwardRenderer::CollectMeshes(float alpha) {
         bool caster = false;
         if (shadowsOn_ && r->castShadows) {
             Bounds lb = Transformed(wb, lightView_);
-            caster = std::fabs(lb.center.x) - lb.extents.x < shadowExtent_ &&
-                     std::fabs(lb.center.y) - lb.extents.y < shadowExtent_ &&
+            // Inside the cylinder around the shadow sphere along the light (the map's inscribed
+            // circle: receivers outside it get no shadow), and not behind the receivers.
+            float dx = Mathf::Max(std::fabs(lb.center.x) - lb.extents.x, 0.0f);
+            float dy = Mathf::Max(std::fabs(lb.center.y) - lb.extents.y, 0.0f);
+            caster = dx * dx + dy * dy < shadowExtent_ * shadowExtent_ &&
                      lb.center.z + lb.extents.z > shadowDepthNear_ &&
                      lb.center.z - lb.extents.z < shadowDepthFar_;
         }

@@ -97,9 +97,10 @@ float SunVisibility(vec3 worldPos, vec3 n) {
                         texture(uShadowMap, vec3(q.xy + vec2(t, -t), q.z)) +
                         texture(uShadowMap, vec3(q.xy + vec2(-t, t), q.z)) +
                         texture(uShadowMap, vec3(q.xy + vec2(t, t), q.z)));
-    // Fade out towards the edge of the map rather than ending in a line.
-    vec2 edge = min(q.xy, 1.0 - q.xy);
-    float fade = clamp(min(edge.x, edge.y) * 20.0, 0.0, 1.0);
+    // The map covers a sphere around the near part of the view: fade out towards its rim (the
+    // circle inscribed in the map) rather than ending in a line.
+    float edge = length(q.xy - 0.5) * 2.0;
+    float fade = clamp((1.0 - edge) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
 #endif
