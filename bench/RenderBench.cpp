@@ -3,16 +3,19 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
@@ -62,25 +65,31 @@ std::vector<std::shared_ptr<Material>> Palette() {
     return out;
 }
 
-// A course's worth of props: 2 000 mesh renderers along 200 m, with a camera at the start looking
-// down the course, the sun with shadows, fog, and a tenth of the props spinning.
-void FrameCPU(benchmark::State& state, bool shadows, bool lit) {
+// A course's worth of props: 2 000 mesh renderers along 200 m, seen from the start of the course,
+// with the showcase's full UI canvas (every widget, text in three sizes) over them, its sun with
+// shadows and its fog, and a tenth of the props spinning.
+void FrameCPU(benchmark::State& state, bool shadows) {
     RenderedRuntime r;
     if (!r.ok) {
         state.SkipWithError(r.error.c_str());
         return;
     }
     Runtime& rt = *r.rt;
-    rt.CreateScene("Course");
-    RenderSettings::Reset();
-    RenderSettings::fog = true;
+    Content::SetReader(&Paths::ReadAsset);
+    std::string error;
+    auto text = Paths::ReadAsset("scenes/showcase.scene.json");
+    if (!text || !SceneManager::OpenSceneFromText(*text, "showcase", error)) {
+        state.SkipWithError(("the showcase does not open: " + error).c_str());
+        return;
+    }
     const std::shared_ptr<Mesh> meshes[] = {
         Primitives::Box({1, 1, 1}), Primitives::BeveledBox({1.2f, 0.8f, 1.2f}, 0.1f, 2),
         Primitives::Cylinder(0.4f, 1.0f, 16), Primitives::Wedge({2, 1, 3})};
     auto palette = Palette();
     for (int i = 0; i < 2000; ++i) {
         GameObject* g = GameObject::Create(fmt::format("Prop{}", i));
-        float x = -200.0f * static_cast<float>(i) / 2000.0f, z = static_cast<float>((i * 37) % 40) - 20.0f;
+        float x = -20.0f - 200.0f * static_cast<float>(i) / 2000.0f,
+              z = static_cast<float>((i * 37) % 40) - 20.0f;
         g->transform()->SetPosition({x, 0.5f + static_cast<float>(i % 3), z});
         g->transform()->SetEulerAngles({0, static_cast<float>(i * 13 % 360), 0});
         g->AddComponent<MeshFilter>()->sharedMesh = meshes[i % 4];
@@ -89,58 +98,51 @@ void FrameCPU(benchmark::State& state, bool shadows, bool lit) {
         if (i % 7 == 0) mr->material()->color = Color(1, 0.5f, 0.5f);  // some with their own copy
         if (i % 10 == 0) g->AddComponent<BenchSpinner>();
     }
-    GameObject* ground = GameObject::Create("Ground");
-    ground->AddComponent<MeshFilter>()->sharedMesh = Primitives::Plane(400, 100, 1, 0.25f);
-    ground->AddComponent<MeshRenderer>()->SetSharedMaterial(palette[3]);
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({45, -120, 0});
-    Light* light = sun->AddComponent<Light>();
-    if (!shadows) light->shadows = LightShadows::None;
-    if (!lit)
-        for (auto& m : palette) m->shader = ShaderKind::Unlit;
-    GameObject* cam = GameObject::Create("Camera");
-    cam->tag = "MainCamera";
-    cam->transform()->SetPosition({12, 6, 0});
+    Camera* cam = Camera::main();
+    if (!cam) {
+        state.SkipWithError("the showcase has no camera");
+        return;
+    }
+    cam->transform()->SetPosition({0, 6, 0});
     cam->transform()->SetEulerAngles({12, -90, 0});
-    cam->AddComponent<Camera>();
+    if (Light* sun = Light::sun(); sun && !shadows) sun->shadows = LightShadows::None;
 
     rt.Frame(1.0f / 60.0f);
     FinishGpuWork();
+    double renderMs = 0, inDrawCallsMs = 0;
     for (auto _ : state) {
         rt.Frame(1.0f / 60.0f);
         // The swap (waiting for the GPU) is not the main thread's frame work.
         state.PauseTiming();
         FinishGpuWork();
+        if (const FrameStats* s = LastFrameStats())
+            renderMs += s->renderCpuMs, inDrawCallsMs += s->drawCallCpuMs;
         state.ResumeTiming();
     }
-    double drawCallMs = 0, renderMs = 0;
+    const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     if (const FrameStats* s = LastFrameStats()) {
-        drawCallMs = s->drawCallCpuMs;
-        renderMs = s->renderCpuMs;
         state.counters["drawCalls"] = s->drawCalls;
         state.counters["shadowDrawCalls"] = s->shadowDrawCalls;
+        state.counters["canvasDrawCalls"] = s->canvasBatches;
         state.counters["visible"] = s->visibleMeshes;
         state.counters["casters"] = s->shadowCasters;
         // Of the frame's main-thread time: the renderer's whole draw, and the part inside GL draw
         // calls (llvmpipe's vertex work, which a GPU would do).
-        state.counters["renderMs"] = renderMs;
-        state.counters["inDrawCallsMs"] = drawCallMs;
+        state.counters["renderMs"] = renderMs / frames;
+        state.counters["inDrawCallsMs"] = inDrawCallsMs / frames;
     }
     RenderSettings::Reset();
 }
+
 void BM_FrameCPU_2000Objects(benchmark::State& state) {
-    FrameCPU(state, true, true);
+    FrameCPU(state, true);
 }
 BENCHMARK(BM_FrameCPU_2000Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-// The same frame without the shadow pass, and unlit: how the time splits.
+// The same frame without the shadow pass: how the time splits.
 void BM_FrameCPU_2000Objects_NoShadows(benchmark::State& state) {
-    FrameCPU(state, false, true);
+    FrameCPU(state, false);
 }
 BENCHMARK(BM_FrameCPU_2000Objects_NoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-void BM_FrameCPU_2000Objects_Unlit(benchmark::State& state) {
-    FrameCPU(state, false, false);
-}
-BENCHMARK(BM_FrameCPU_2000Objects_Unlit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A car of 60 drawn parts copied into a scene that has a renderer: every part joins the render world.
 void BM_InstantiatePrefabRendered(benchmark::State& state) {
