@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Log.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -117,12 +116,6 @@ void RenderSystem::EnsureTargets() {
 }
 
 void RenderSystem::OnInput(const std::vector<InputEvent>& events) {
-    // The game may ask for fullscreen through Screen; F11 answers through it too.
-    if (mode_ == Mode::Window && window_ && Screen::fullScreen() != window_->fullscreen()) {
-        window_->SetFullscreen(Screen::fullScreen());
-        Screen::SetFullScreen(window_->fullscreen());
-        SyncSize();
-    }
     for (const InputEvent& e : events)
         if (e.type == InputEventType::Resize) SyncSize();
 }

@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/KeyCode.h"
-#include "engine/input/Screen.h"
 #include "engine/render/Gl.h"
 
 namespace sling {
@@ -171,7 +170,6 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
                 if (ev.key.keysym.sym == SDLK_F11) {
                     if (ev.type == SDL_KEYDOWN && !ev.key.repeat) {
                         SetFullscreen(!fullscreen_);
-                        Screen::SetFullScreen(fullscreen_);
                         InputEvent r;
                         r.type = InputEventType::Resize;
                         r.x = static_cast<float>(width_);
