@@ -43,7 +43,7 @@ ordered_json Renderer(const std::string& mesh, std::vector<std::string> material
 }
 
 bool WriteCar(const std::string& root, const cars::CarSpec& c) {
-    const cars::BodySpec& b = c.body;
+    const cars::BodyPlan& b = c.body;
     const std::string meshes = "meshes/cars/" + c.file + "/";
     const std::string meshRef = "mesh:cars/" + c.file + "/";
     const std::string mats = "materials/cars/" + c.file + "_";

@@ -128,7 +128,7 @@ void main() {
     vec3 h = normalize(uSunDir + v);
     float power = exp2(smoothness * 11.0 + 1.0);
     // Normalised Blinn-Phong: tighter highlights get brighter, so glossy paint still sparkles.
-    float spec = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 50.0;
+    float specular = pow(max(dot(n, h), 0.0), power) * (power + 8.0) / 50.0;
     vec3 specColor = mix(vec3(0.04), albedo, metallic);
     float rim = 1.0 - max(dot(n, v), 0.0);
     float rim2 = rim * rim;
@@ -139,7 +139,7 @@ void main() {
     vec3 env = r.y >= 0.0 ? mix(uHorizon, uZenith, sqrt(r.y)) : mix(uHorizon, uGround, sqrt(min(-r.y * 4.0, 1.0)));
     float envShade = mix(1.0, shade, 0.5 * max(r.y, 0.0));
     vec3 color = albedo * (1.0 - metallic) * (ambient + uSunColor * ndl * shade)
-               + f * uSunColor * spec * ndl * shade * smoothness
+               + f * uSunColor * specular * ndl * shade * smoothness
                + env * f * smoothness * smoothness * envShade;
     color += uEmission * uEmission;
     vec3 fogLinear = uFogColor * uFogColor;

@@ -27,7 +27,7 @@ struct Station {
     float bottom;  ///< underside
 };
 
-struct BodySpec {
+struct BodyPlan {
     std::vector<Station> profile;  ///< rear to front, z increasing
     float halfWidth = 0.88f;       ///< of the lower body
     float roofHalfWidth = 0.66f;   ///< of the cabin at the roof
@@ -44,8 +44,8 @@ struct BodySpec {
 /// The submeshes of a body, one material each.
 enum Part { Paint = 0, Glass = 1, HeadLights = 2, TailLights = 3, Trim = 4, PartCount = 5 };
 
-inline Station SampleProfile(const BodySpec& spec, float z) {
-    const auto& p = spec.profile;
+inline Station SampleProfile(const BodyPlan& plan, float z) {
+    const auto& p = plan.profile;
     if (z <= p.front().z) return p.front();
     for (size_t i = 1; i < p.size(); ++i)
         if (z <= p[i].z) {
@@ -59,17 +59,17 @@ inline Station SampleProfile(const BodySpec& spec, float z) {
     return p.back();
 }
 
-inline float Length(const BodySpec& s) {
+inline float Length(const BodyPlan& s) {
     return s.profile.back().z - s.profile.front().z;
 }
 
 /// z of section s, denser towards the two ends where the surface closes.
-inline float SectionZ(const BodySpec& spec, int s) {
-    float u = static_cast<float>(s) / static_cast<float>(spec.stations - 1);
+inline float SectionZ(const BodyPlan& plan, int s) {
+    float u = static_cast<float>(s) / static_cast<float>(plan.stations - 1);
     float eased = 0.5f - 0.5f * std::cos(u * sling::Mathf::PI);
     float w = 0.35f;  // share of the easing: keeps the middle nearly even
     u = u * (1.0f - w) + eased * w;
-    return spec.profile.front().z + u * Length(spec);
+    return plan.profile.front().z + u * Length(plan);
 }
 
 /// How the points of one half of a section (bottom centre to top centre) are shared out: the lower
@@ -79,8 +79,8 @@ struct RingBands {
     int low, window, roof;  ///< segments per band; low + window + roof = ring / 2
 };
 
-inline RingBands Bands(const BodySpec& spec) {
-    int half = spec.ring / 2;
+inline RingBands Bands(const BodyPlan& plan) {
+    int half = plan.ring / 2;
     int low = static_cast<int>(std::lround(half * 0.45f)),
         window = static_cast<int>(std::lround(half * 0.25f));
     return {low, window, half - low - window};
@@ -92,24 +92,24 @@ inline bool HasCabin(const Station& st) {
 }
 
 /// The superellipse parameter whose outline height is `v` (-1..1).
-inline float AngleAtHeight(const BodySpec& spec, float v) {
+inline float AngleAtHeight(const BodyPlan& plan, float v) {
     v = sling::Mathf::Clamp(v, -0.98f, 0.98f);
-    float s = (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), spec.exponent / 2.0f);
+    float s = (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), plan.exponent / 2.0f);
     return std::asin(s);
 }
 
 /// Unit superellipse outline at ring index k of a section: k = 0 is the bottom centre, going up the
 /// right side (+x) first. Returns (x, y) in -1..1.
-inline Vector2 Outline(const BodySpec& spec, const Station& st, int k) {
-    const int half = spec.ring / 2;
-    k = ((k % spec.ring) + spec.ring) % spec.ring;
+inline Vector2 Outline(const BodyPlan& plan, const Station& st, int k) {
+    const int half = plan.ring / 2;
+    k = ((k % plan.ring) + plan.ring) % plan.ring;
     bool right = k <= half;
-    int i = right ? k : spec.ring - k;
-    RingBands b = Bands(spec);
+    int i = right ? k : plan.ring - k;
+    RingBands b = Bands(plan);
     float span = st.top - st.bottom;
     float belt = HasCabin(st) ? (st.belt - st.bottom) / span : 0.72f;
     float roofEdge = HasCabin(st) ? belt + (1.0f - belt) * 0.78f : 0.9f;
-    float aBelt = AngleAtHeight(spec, 2 * belt - 1), aRoof = AngleAtHeight(spec, 2 * roofEdge - 1);
+    float aBelt = AngleAtHeight(plan, 2 * belt - 1), aRoof = AngleAtHeight(plan, 2 * roofEdge - 1);
     const float pi = sling::Mathf::PI;
     float a;
     if (i <= b.low)
@@ -119,32 +119,32 @@ inline Vector2 Outline(const BodySpec& spec, const Station& st, int k) {
     else
         a = aRoof + (pi / 2 - aRoof) * static_cast<float>(i - b.low - b.window) / b.roof;
     float c = std::cos(a), sn = std::sin(a);
-    float e = 2.0f / spec.exponent;
+    float e = 2.0f / plan.exponent;
     auto sp = [e](float v) { return (v < 0 ? -1.0f : 1.0f) * std::pow(std::fabs(v), e); };
     float x = sp(std::fabs(c));
     return {right ? x : -x, sp(sn)};
 }
 
 /// The surface point of section s at ring index k, with the arches pressed in.
-inline Vector3 SurfacePoint(const BodySpec& spec, int s, int k) {
-    float z = SectionZ(spec, s);
-    Station st = SampleProfile(spec, z);
-    Vector2 o = Outline(spec, st, k);
+inline Vector3 SurfacePoint(const BodyPlan& plan, int s, int k) {
+    float z = SectionZ(plan, s);
+    Station st = SampleProfile(plan, z);
+    Vector2 o = Outline(plan, st, k);
     float y = st.bottom + (o.y + 1.0f) * 0.5f * (st.top - st.bottom);
     // Above the belt the sides draw in towards the roof's width.
-    float half = spec.halfWidth;
+    float half = plan.halfWidth;
     if (y > st.belt && HasCabin(st)) {
         float t = sling::Mathf::Clamp01((y - st.belt) / (st.top - st.belt));
         t = t * t * (3.0f - 2.0f * t);
-        half = spec.halfWidth + (spec.roofHalfWidth - spec.halfWidth) * t;
+        half = plan.halfWidth + (plan.roofHalfWidth - plan.halfWidth) * t;
     }
     float x = o.x * half;
 
     // The nose and the tail close over `endRounding` metres.
-    float zMin = spec.profile.front().z, zMax = spec.profile.back().z;
+    float zMin = plan.profile.front().z, zMax = plan.profile.back().z;
     float fromEnd = std::min(z - zMin, zMax - z);
-    if (fromEnd < spec.endRounding) {
-        float t = 1.0f - fromEnd / spec.endRounding;
+    if (fromEnd < plan.endRounding) {
+        float t = 1.0f - fromEnd / plan.endRounding;
         float f = std::sqrt(std::max(0.0f, 1.0f - t * t));
         float midY = (st.bottom + st.top) * 0.5f;
         x *= 0.35f + 0.65f * f;
@@ -152,13 +152,13 @@ inline Vector3 SurfacePoint(const BodySpec& spec, int s, int k) {
     }
 
     // Arches: side points near a wheel are pushed out of a circle around its axle.
-    float axleY = spec.wheelRadius;
-    for (float wz : {-spec.wheelbase * 0.5f, spec.wheelbase * 0.5f}) {
-        if (std::fabs(x) < spec.trackHalf - 0.2f) continue;
+    float axleY = plan.wheelRadius;
+    for (float wz : {-plan.wheelbase * 0.5f, plan.wheelbase * 0.5f}) {
+        if (std::fabs(x) < plan.trackHalf - 0.2f) continue;
         float dz = z - wz, dy = y - axleY;
         float r = std::sqrt(dz * dz + dy * dy);
-        float want = spec.wheelRadius + spec.archGap;
-        if (r < want && dy > -spec.wheelRadius) {
+        float want = plan.wheelRadius + plan.archGap;
+        if (r < want && dy > -plan.wheelRadius) {
             if (r < 1e-4f) {
                 dz = 0;
                 dy = 1;
@@ -171,19 +171,19 @@ inline Vector3 SurfacePoint(const BodySpec& spec, int s, int k) {
     return {x, y, z};
 }
 
-inline Vector3 SectionCentre(const BodySpec& spec, int s) {
-    Station st = SampleProfile(spec, SectionZ(spec, s));
+inline Vector3 SectionCentre(const BodyPlan& plan, int s) {
+    Station st = SampleProfile(plan, SectionZ(plan, s));
     return {0.0f, (st.bottom + st.top) * 0.5f, st.z};
 }
 
 /// Which material the quad between sections s, s+1 and ring indices k, k+1 gets.
-inline Part Classify(const BodySpec& spec, int s, int k) {
-    const int half = spec.ring / 2, S = spec.stations;
-    int segment = k < half ? k : spec.ring - 1 - k;  // 0 at the bottom centre, half-1 at the top centre
-    RingBands b = Bands(spec);
-    Station a = SampleProfile(spec, SectionZ(spec, s)), c = SampleProfile(spec, SectionZ(spec, s + 1));
+inline Part Classify(const BodyPlan& plan, int s, int k) {
+    const int half = plan.ring / 2, S = plan.stations;
+    int segment = k < half ? k : plan.ring - 1 - k;  // 0 at the bottom centre, half-1 at the top centre
+    RingBands b = Bands(plan);
+    Station a = SampleProfile(plan, SectionZ(plan, s)), c = SampleProfile(plan, SectionZ(plan, s + 1));
     float roof = 0.0f;
-    for (const Station& p : spec.profile) roof = std::max(roof, p.top);
+    for (const Station& p : plan.profile) roof = std::max(roof, p.top);
     bool cabin = HasCabin(a) && HasCabin(c);
     bool window = segment >= b.low && segment < b.low + b.window;
     bool roofBand = segment >= b.low + b.window;
@@ -208,37 +208,37 @@ inline void Triangle(std::vector<uint32_t>& list, const std::vector<Vector3>& v,
     list.insert(list.end(), {a, b, c});
 }
 
-inline std::shared_ptr<sling::Mesh> BuildBody(const BodySpec& spec) {
+inline std::shared_ptr<sling::Mesh> BuildBody(const BodyPlan& plan) {
     auto mesh = std::make_shared<sling::Mesh>();
     auto& v = mesh->vertices;
-    const int S = spec.stations, K = spec.ring;
+    const int S = plan.stations, K = plan.ring;
     for (int s = 0; s < S; ++s)
-        for (int k = 0; k < K; ++k) v.push_back(SurfacePoint(spec, s, k));
+        for (int k = 0; k < K; ++k) v.push_back(SurfacePoint(plan, s, k));
     uint32_t rearCap = static_cast<uint32_t>(v.size());
-    v.push_back(SectionCentre(spec, 0));
+    v.push_back(SectionCentre(plan, 0));
     uint32_t frontCap = static_cast<uint32_t>(v.size());
-    v.push_back(SectionCentre(spec, S - 1));
+    v.push_back(SectionCentre(plan, S - 1));
 
     for (size_t i = 0; i < v.size(); ++i) {
-        float u = (v[i].z - spec.profile.front().z) / Length(spec);
+        float u = (v[i].z - plan.profile.front().z) / Length(plan);
         mesh->uv.push_back({u, v[i].y});
     }
 
     std::vector<std::vector<uint32_t>> parts(PartCount);
     auto at = [K](int s, int k) { return static_cast<uint32_t>(s * K + (k % K)); };
     for (int s = 0; s + 1 < S; ++s) {
-        Vector3 inside = (SectionCentre(spec, s) + SectionCentre(spec, s + 1)) * 0.5f;
+        Vector3 inside = (SectionCentre(plan, s) + SectionCentre(plan, s + 1)) * 0.5f;
         for (int k = 0; k < K; ++k) {
             uint32_t a = at(s, k), b = at(s, k + 1), c = at(s + 1, k + 1), d = at(s + 1, k);
-            auto& list = parts[Classify(spec, s, k)];
+            auto& list = parts[Classify(plan, s, k)];
             Triangle(list, v, a, b, c, inside);
             Triangle(list, v, a, c, d, inside);
         }
     }
     for (int k = 0; k < K; ++k) {
-        Triangle(parts[Trim], v, rearCap, at(0, k), at(0, k + 1), SectionCentre(spec, 0) + Vector3(0, 0, 1));
+        Triangle(parts[Trim], v, rearCap, at(0, k), at(0, k + 1), SectionCentre(plan, 0) + Vector3(0, 0, 1));
         Triangle(parts[Trim], v, frontCap, at(S - 1, k), at(S - 1, k + 1),
-                 SectionCentre(spec, S - 1) - Vector3(0, 0, 1));
+                 SectionCentre(plan, S - 1) - Vector3(0, 0, 1));
     }
     for (int p = 0; p < PartCount; ++p) mesh->SetTriangles(std::move(parts[p]), p);
     mesh->RecalculateNormals();
@@ -249,15 +249,15 @@ inline std::shared_ptr<sling::Mesh> BuildBody(const BodySpec& spec) {
 /// A loose panel (door, bonnet) lying on the body over sections s0..s1 and ring indices k0..k1,
 /// lifted `lift` metres off the surface and `thickness` deep. The mesh is relative to the panel's
 /// centre, returned in `centre` (car space) with the panel's box in `size`.
-inline std::shared_ptr<sling::Mesh> BuildPanel(const BodySpec& spec, int s0, int s1, int k0, int k1,
+inline std::shared_ptr<sling::Mesh> BuildPanel(const BodyPlan& plan, int s0, int s1, int k0, int k1,
                                                float lift, float thickness, Vector3& centre, Vector3& size) {
     auto mesh = std::make_shared<sling::Mesh>();
     const int cols = s1 - s0 + 1, rows = k1 - k0 + 1;
     std::vector<Vector3> outer, inner;
     for (int s = s0; s <= s1; ++s) {
-        Vector3 axis = SectionCentre(spec, s);
+        Vector3 axis = SectionCentre(plan, s);
         for (int k = k0; k <= k1; ++k) {
-            Vector3 p = SurfacePoint(spec, s, (k + spec.ring) % spec.ring);
+            Vector3 p = SurfacePoint(plan, s, (k + plan.ring) % plan.ring);
             Vector3 out = Vector3(p.x - axis.x, p.y - axis.y, 0).normalized();
             outer.push_back(p + out * lift);
             inner.push_back(p + out * (lift - thickness));
@@ -276,7 +276,7 @@ inline std::shared_ptr<sling::Mesh> BuildPanel(const BodySpec& spec, int s0, int
     const uint32_t innerBase = static_cast<uint32_t>(outer.size());
     auto id = [rows](int c, int r) { return static_cast<uint32_t>(c * rows + r); };
     std::vector<uint32_t> tris;
-    Vector3 mid = SectionCentre(spec, (s0 + s1) / 2) - centre;  // the car's axis, inside the panel
+    Vector3 mid = SectionCentre(plan, (s0 + s1) / 2) - centre;  // the car's axis, inside the panel
     for (int c = 0; c + 1 < cols; ++c)
         for (int r = 0; r + 1 < rows; ++r) {
             uint32_t a = id(c, r), b = id(c, r + 1), cc = id(c + 1, r + 1), d = id(c + 1, r);

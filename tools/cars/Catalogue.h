@@ -13,7 +13,7 @@ namespace cars {
 struct CarSpec {
     std::string file;  ///< prefab and mesh folder name ("hatchback")
     std::string name;  ///< the template's object name ("Hatchback")
-    BodySpec body;
+    BodyPlan body;
     sling::Color paint;
     float mass = 1500.0f;
     float drag = 0.05f;
