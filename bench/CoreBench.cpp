@@ -59,18 +59,18 @@ public:
     Ref<GameObject> owner;
     Ref<Transform> pivot;
     static void Reflect(TypeBuilder<PartA>& t) {
-        t.Field("mass", &PartA::mass)
-            .Field("drag", &PartA::drag)
-            .Field("grip", &PartA::grip)
-            .Field("torque", &PartA::torque)
-            .Field("level", &PartA::level)
-            .Field("slots", &PartA::slots)
-            .Field("armed", &PartA::armed)
-            .Field("label", &PartA::label)
-            .Field("offset", &PartA::offset)
-            .Field("tint", &PartA::tint)
-            .Field("owner", &PartA::owner)
-            .Field("pivot", &PartA::pivot);
+        t.Field<&PartA::mass>()
+            .Field<&PartA::drag>()
+            .Field<&PartA::grip>()
+            .Field<&PartA::torque>()
+            .Field<&PartA::level>()
+            .Field<&PartA::slots>()
+            .Field<&PartA::armed>()
+            .Field<&PartA::label>()
+            .Field<&PartA::offset>()
+            .Field<&PartA::tint>()
+            .Field<&PartA::owner>()
+            .Field<&PartA::pivot>();
     }
 };
 
@@ -86,18 +86,18 @@ public:
     Ref<PartA> partner;
     Ref<GameObject> root;
     static void Reflect(TypeBuilder<PartB>& t) {
-        t.Field("a", &PartB::a)
-            .Field("b", &PartB::b)
-            .Field("c", &PartB::c)
-            .Field("d", &PartB::d)
-            .Field("e", &PartB::e)
-            .Field("f", &PartB::f)
-            .Field("g", &PartB::g)
-            .Field("mode", &PartB::mode)
-            .Field("turn", &PartB::turn)
-            .Field("curve", &PartB::curve)
-            .Field("partner", &PartB::partner)
-            .Field("root", &PartB::root);
+        t.Field<&PartB::a>()
+            .Field<&PartB::b>()
+            .Field<&PartB::c>()
+            .Field<&PartB::d>()
+            .Field<&PartB::e>()
+            .Field<&PartB::f>()
+            .Field<&PartB::g>()
+            .Field<&PartB::mode>()
+            .Field<&PartB::turn>()
+            .Field<&PartB::curve>()
+            .Field<&PartB::partner>()
+            .Field<&PartB::root>();
     }
 };
 

@@ -30,18 +30,18 @@ public:
     Ref<GameObject> owner;
     Ref<Transform> pivot;
     static void Reflect(TypeBuilder<LoadPartA>& t) {
-        t.Field("mass", &LoadPartA::mass)
-            .Field("drag", &LoadPartA::drag)
-            .Field("grip", &LoadPartA::grip)
-            .Field("torque", &LoadPartA::torque)
-            .Field("level", &LoadPartA::level)
-            .Field("slots", &LoadPartA::slots)
-            .Field("armed", &LoadPartA::armed)
-            .Field("label", &LoadPartA::label)
-            .Field("offset", &LoadPartA::offset)
-            .Field("tint", &LoadPartA::tint)
-            .Field("owner", &LoadPartA::owner)
-            .Field("pivot", &LoadPartA::pivot);
+        t.Field<&LoadPartA::mass>()
+            .Field<&LoadPartA::drag>()
+            .Field<&LoadPartA::grip>()
+            .Field<&LoadPartA::torque>()
+            .Field<&LoadPartA::level>()
+            .Field<&LoadPartA::slots>()
+            .Field<&LoadPartA::armed>()
+            .Field<&LoadPartA::label>()
+            .Field<&LoadPartA::offset>()
+            .Field<&LoadPartA::tint>()
+            .Field<&LoadPartA::owner>()
+            .Field<&LoadPartA::pivot>();
     }
 };
 
@@ -57,18 +57,18 @@ public:
     Ref<LoadPartA> partner;
     Ref<GameObject> effect;
     static void Reflect(TypeBuilder<LoadPartB>& t) {
-        t.Field("speed", &LoadPartB::speed)
-            .Field("limit", &LoadPartB::limit)
-            .Field("bounce", &LoadPartB::bounce)
-            .Field("points", &LoadPartB::points)
-            .Field("hits", &LoadPartB::hits)
-            .Field("breakable", &LoadPartB::breakable)
-            .Field("glows", &LoadPartB::glows)
-            .Field("sound", &LoadPartB::sound)
-            .Field("spin", &LoadPartB::spin)
-            .Field("steps", &LoadPartB::steps)
-            .Field("partner", &LoadPartB::partner)
-            .Field("effect", &LoadPartB::effect);
+        t.Field<&LoadPartB::speed>()
+            .Field<&LoadPartB::limit>()
+            .Field<&LoadPartB::bounce>()
+            .Field<&LoadPartB::points>()
+            .Field<&LoadPartB::hits>()
+            .Field<&LoadPartB::breakable>()
+            .Field<&LoadPartB::glows>()
+            .Field<&LoadPartB::sound>()
+            .Field<&LoadPartB::spin>()
+            .Field<&LoadPartB::steps>()
+            .Field<&LoadPartB::partner>()
+            .Field<&LoadPartB::effect>();
     }
 };
 

@@ -8,9 +8,9 @@
 namespace sling {
 
 void Animation::Reflect(TypeBuilder<Animation>& t) {
-    t.Field("clip", &Animation::clip)
-        .Field("clips", &Animation::clips)
-        .Field("playAutomatically", &Animation::playAutomatically)
+    t.Field<&Animation::clip>()
+        .Field<&Animation::clips>()
+        .Field<&Animation::playAutomatically>()
         .Method("Play", &Animation::PlayNamed)
         .Method("Stop", &Animation::Stop);
 }

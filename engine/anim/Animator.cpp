@@ -6,10 +6,8 @@
 namespace sling {
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-    t.Field("states", &Animator::states)
-        .Field("defaultState", &Animator::defaultState)
-        .Field("speed", &Animator::speed)
-        .Method("Play", &Animator::Play);
+    t.Field<&Animator::states>().Field<&Animator::defaultState>().Field<&Animator::speed>().Method(
+        "Play", &Animator::Play);
 }
 
 const AnimatorState* Animator::FindState(std::string_view stateName) const {

@@ -28,9 +28,7 @@ struct AnimatorState {
         1.0f;  ///< multiplies the frame time (2 plays twice as fast; negative plays backwards from the end)
 
     static void Reflect(TypeBuilder<AnimatorState>& t) {
-        t.Field("name", &AnimatorState::name)
-            .Field("clip", &AnimatorState::clip)
-            .Field("speed", &AnimatorState::speed);
+        t.Field<&AnimatorState::name>().Field<&AnimatorState::clip>().Field<&AnimatorState::speed>();
     }
 };
 

@@ -102,12 +102,12 @@ bool CutsceneActivationTrack::ActiveAt(float t, float length) const {
 }
 
 void CutscenePlayer::Reflect(TypeBuilder<CutscenePlayer>& t) {
-    t.Field("duration", &CutscenePlayer::duration)
-        .Field("playOnAwake", &CutscenePlayer::playOnAwake)
-        .Field("transformTracks", &CutscenePlayer::transformTracks)
-        .Field("activationTracks", &CutscenePlayer::activationTracks)
-        .Field("signals", &CutscenePlayer::signals)
-        .Field("onFinished", &CutscenePlayer::onFinished)
+    t.Field<&CutscenePlayer::duration>()
+        .Field<&CutscenePlayer::playOnAwake>()
+        .Field<&CutscenePlayer::transformTracks>()
+        .Field<&CutscenePlayer::activationTracks>()
+        .Field<&CutscenePlayer::signals>()
+        .Field<&CutscenePlayer::onFinished>()
         .Method("Play", &CutscenePlayer::Play)
         .Method("Stop", &CutscenePlayer::Stop);
 }

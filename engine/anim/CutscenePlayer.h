@@ -37,9 +37,7 @@ struct CutsceneKey {
     Quaternion rotation;  ///< scene files write Euler degrees
 
     static void Reflect(TypeBuilder<CutsceneKey>& t) {
-        t.Field("time", &CutsceneKey::time)
-            .Field("position", &CutsceneKey::position)
-            .Field("rotation", &CutsceneKey::rotation);
+        t.Field<&CutsceneKey::time>().Field<&CutsceneKey::position>().Field<&CutsceneKey::rotation>();
     }
 };
 
@@ -52,11 +50,11 @@ struct CutsceneTransformTrack {
     bool local = false;  ///< keys are relative to the target's parent
 
     static void Reflect(TypeBuilder<CutsceneTransformTrack>& t) {
-        t.Field("target", &CutsceneTransformTrack::target)
-            .Field("keys", &CutsceneTransformTrack::keys)
-            .Field("drivePosition", &CutsceneTransformTrack::drivePosition)
-            .Field("driveRotation", &CutsceneTransformTrack::driveRotation)
-            .Field("local", &CutsceneTransformTrack::local);
+        t.Field<&CutsceneTransformTrack::target>()
+            .Field<&CutsceneTransformTrack::keys>()
+            .Field<&CutsceneTransformTrack::drivePosition>()
+            .Field<&CutsceneTransformTrack::driveRotation>()
+            .Field<&CutsceneTransformTrack::local>();
     }
 };
 
@@ -81,9 +79,9 @@ struct CutsceneActivationTrack {
     bool ActiveAt(float t, float duration) const;
 
     static void Reflect(TypeBuilder<CutsceneActivationTrack>& t) {
-        t.Field("target", &CutsceneActivationTrack::target)
-            .Field("ranges", &CutsceneActivationTrack::ranges)
-            .Field("afterPlay", &CutsceneActivationTrack::afterPlay);
+        t.Field<&CutsceneActivationTrack::target>()
+            .Field<&CutsceneActivationTrack::ranges>()
+            .Field<&CutsceneActivationTrack::afterPlay>();
     }
 };
 
@@ -93,7 +91,7 @@ struct CutsceneSignal {
     EventBinding calls;
 
     static void Reflect(TypeBuilder<CutsceneSignal>& t) {
-        t.Field("time", &CutsceneSignal::time).Field("calls", &CutsceneSignal::calls);
+        t.Field<&CutsceneSignal::time>().Field<&CutsceneSignal::calls>();
     }
 };
 

@@ -63,16 +63,16 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
-    t.Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("pitch", &AudioSource::pitch)
-        .Field("loop", &AudioSource::loop)
-        .Field("mute", &AudioSource::mute)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("spatialBlend", &AudioSource::spatialBlend)
-        .Field("minDistance", &AudioSource::minDistance)
-        .Field("maxDistance", &AudioSource::maxDistance)
-        .Field("dopplerLevel", &AudioSource::dopplerLevel)
+    t.Field<&AudioSource::clip>()
+        .Field<&AudioSource::volume>()
+        .Field<&AudioSource::pitch>()
+        .Field<&AudioSource::loop>()
+        .Field<&AudioSource::mute>()
+        .Field<&AudioSource::playOnAwake>()
+        .Field<&AudioSource::spatialBlend>()
+        .Field<&AudioSource::minDistance>()
+        .Field<&AudioSource::maxDistance>()
+        .Field<&AudioSource::dopplerLevel>()
         .Method("Play", &AudioSource::Play)
         .Method("PlayDelayed", &AudioSource::PlayDelayed)
         .Method("Stop", &AudioSource::Stop);

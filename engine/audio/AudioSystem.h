@@ -4,8 +4,6 @@
 // in step with its logical position. Without a device (headless runs) only the logical state moves.
 #pragma once
 
-#include "engine/core/Time.h"
-
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -13,6 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace sling {
 
@@ -31,7 +30,9 @@ public:
     void Advance(float dt);
     /// Sound follows game time (so a 200x run ends its clips on time), except while the game is
     /// paused at time scale 0: the pause popup's clicks and the music must still be heard.
-    void OnLateFrame(float dt) override { Advance(Time::timeScale() > 0.0f ? dt : Time::unscaledDeltaTime()); }
+    void OnLateFrame(float dt) override {
+        Advance(Time::timeScale() > 0.0f ? dt : Time::unscaledDeltaTime());
+    }
 
     /// Swaps the device (a test's loopback device; null for none). Sounds carry on from their
     /// logical positions on the new one.

@@ -17,7 +17,9 @@ AssetState& State() {
 
 }  // namespace
 
-void Assets::RegisterLoader(const std::string& kind, AssetLoader loader) { State().loaders[kind] = std::move(loader); }
+void Assets::RegisterLoader(const std::string& kind, AssetLoader loader) {
+    State().loaders[kind] = std::move(loader);
+}
 
 AssetLoader Assets::FindLoader(const std::string& kind) {
     auto it = State().loaders.find(kind);
@@ -61,6 +63,8 @@ void Assets::Add(const std::string& reference, std::shared_ptr<Asset> asset) {
     State().cache[reference] = std::move(asset);
 }
 
-void Assets::Clear() { State().cache.clear(); }
+void Assets::Clear() {
+    State().cache.clear();
+}
 
 }  // namespace sling

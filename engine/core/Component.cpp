@@ -21,7 +21,9 @@ void ReportCallbackFailure(const Object* target, std::string_view call, const st
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -33,7 +35,9 @@ const std::string& Component::tag() const {
     return gameObject_ ? gameObject_->tag : none;
 }
 
-bool Component::CompareTag(std::string_view t) const { return gameObject_ && gameObject_->tag == t; }
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_ && gameObject_->tag == t;
+}
 
 std::string Component::DebugName() const {
     return (gameObject_ ? gameObject_->name : std::string("?")) + "#" + GetType().name();

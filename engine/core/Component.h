@@ -65,7 +65,7 @@ private:
     bool startQueued_ = false;
     bool enableDelivered_ = false;  ///< OnEnable delivered and not yet matched by OnDisable
     bool destroying_ = false;
-    bool destroyQueued_ = false;     ///< Destroy was called: its Start never runs
+    bool destroyQueued_ = false;  ///< Destroy was called: its Start never runs
 };
 
 class Behaviour : public Component {
@@ -76,7 +76,7 @@ public:
     void SetEnabled(bool on);
     bool IsEnabledSelf() const override { return enabled_; }
 
-    static void Reflect(TypeBuilder<Behaviour>& t) { t.Field("enabled", &Behaviour::enabled_); }
+    static void Reflect(TypeBuilder<Behaviour>& t) { t.Field<&Behaviour::enabled_>(); }
 
 private:
     bool enabled_ = true;

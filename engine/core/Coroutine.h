@@ -16,17 +16,17 @@ namespace sling {
 class AsyncOperation;
 
 enum class WaitKind : unsigned char {
-    None,           ///< not waiting (running or not started)
-    NextFrame,      ///< resumes in the coroutine phase of the next frame
-    Seconds,        ///< resumes once `seconds` of scaled time have passed; 0 means one frame
-    FixedUpdate,    ///< resumes after the next physics step
-    Async,          ///< resumes once the async operation reports done
-    Until,          ///< resumes in the first later frame whose coroutine phase finds the condition true
+    None,         ///< not waiting (running or not started)
+    NextFrame,    ///< resumes in the coroutine phase of the next frame
+    Seconds,      ///< resumes once `seconds` of scaled time have passed; 0 means one frame
+    FixedUpdate,  ///< resumes after the next physics step
+    Async,        ///< resumes once the async operation reports done
+    Until,        ///< resumes in the first later frame whose coroutine phase finds the condition true
 };
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    float seconds = 0.0f;                      ///< for Seconds: scaled time to wait
+    float seconds = 0.0f;  ///< for Seconds: scaled time to wait
     AsyncOperation* async = nullptr;
     bool (*condition)(const void*) = nullptr;  ///< for Until: evaluated once a frame
     const void* conditionContext = nullptr;    ///< the awaitable, alive while the sequence waits
@@ -88,7 +88,9 @@ struct WaitForSeconds {
 /// One frame (the original engine's `yield return null`).
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle h) const noexcept { h.promise().wait = {WaitKind::NextFrame, 0, nullptr}; }
+    void await_suspend(Coroutine::Handle h) const noexcept {
+        h.promise().wait = {WaitKind::NextFrame, 0, nullptr};
+    }
     void await_resume() const noexcept {}
 };
 

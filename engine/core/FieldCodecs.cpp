@@ -47,7 +47,8 @@ bool LoadColorValue(Color& c, const nlohmann::json& v, LoadContext& ctx) {
             unsigned long bits = std::strtoul(s.c_str() + 1, &end, 16);
             if (end && *end == '\0') {
                 if (s.size() == 7) bits = (bits << 8) | 0xff;
-                c = Color::FromBytes((bits >> 24) & 0xff, (bits >> 16) & 0xff, (bits >> 8) & 0xff, bits & 0xff);
+                c = Color::FromBytes((bits >> 24) & 0xff, (bits >> 16) & 0xff, (bits >> 8) & 0xff,
+                                     bits & 0xff);
                 return true;
             }
         }
@@ -55,8 +56,10 @@ bool LoadColorValue(Color& c, const nlohmann::json& v, LoadContext& ctx) {
         float f[4] = {1, 1, 1, 1};
         bool ok = true;
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) ok = false;
-            else f[i] = v[i].get<float>();
+            if (!v[i].is_number())
+                ok = false;
+            else
+                f[i] = v[i].get<float>();
         }
         if (ok) {
             c = {f[0], f[1], f[2], f[3]};
@@ -82,9 +85,8 @@ bool LoadRecordFields(const TypeInfo& type, void* record, const nlohmann::json& 
 }
 
 void CopyRecordFields(const TypeInfo& type, void* dst, const void* src, CloneContext& ctx) {
-    type.ForEachField([&](const FieldInfo& f) {
-        f.codec->Copy(f.Get(dst), f.Get(const_cast<void*>(src)), ctx);
-    });
+    type.ForEachField(
+        [&](const FieldInfo& f) { f.codec->Copy(f.Get(dst), f.Get(const_cast<void*>(src)), ctx); });
 }
 
 }  // namespace sling

@@ -3,12 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
@@ -29,7 +28,8 @@ public:
     /// Resolves a reference path once every object of the file exists. `wanted` is the type the
     /// field holds (GameObject, Transform, a component type); `assign` gets the match. A path that
     /// resolves to nothing is an error, reported by the loader.
-    virtual void ResolveLater(const std::string& path, const TypeInfo& wanted, std::function<void(Object*)> assign) = 0;
+    virtual void ResolveLater(const std::string& path, const TypeInfo& wanted,
+                              std::function<void(Object*)> assign) = 0;
     /// Loads an asset named "kind:path" and checks it is of the wanted C++ type.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& reference, const std::type_info& wanted) = 0;
     /// Layer number of a layer name, -1 when the project has no such layer.
@@ -70,10 +70,10 @@ struct EnumName {
 template <class E>
 struct EnumNames;
 
-#define SLING_ENUM_NAMES(E, ...)                                           \
-    template <>                                                            \
-    struct sling::EnumNames<E> {                                           \
-        static constexpr ::sling::EnumName<E> values[] = {__VA_ARGS__};     \
+#define SLING_ENUM_NAMES(E, ...)                                        \
+    template <>                                                         \
+    struct sling::EnumNames<E> {                                        \
+        static constexpr ::sling::EnumName<E> values[] = {__VA_ARGS__}; \
     };
 
 namespace detail {
@@ -101,7 +101,9 @@ struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {
     using Target = T;
 };
 template <class T>
-concept HasEnumNames = requires { EnumNames<T>::values; };
+concept HasEnumNames = requires {
+    EnumNames<T>::values;
+};
 }  // namespace detail
 
 /// A codec for a type with its own `Load(json, ctx)` and `Copy(src, ctx)` members: for engine
@@ -184,7 +186,8 @@ public:
             if (!v.is_string()) return Fail(ctx, "a reference path", v);
             const std::string& path = v.get_ref<const std::string&>();
             if (path.rfind(SceneRefs::kPrefix, 0) == 0 && !ctx.ResolvesScenePaths()) {
-                uint32_t token = ctx.SceneReference(path.substr(SceneRefs::kPrefix.size()), Target::StaticType());
+                uint32_t token =
+                    ctx.SceneReference(path.substr(SceneRefs::kPrefix.size()), Target::StaticType());
                 if (token == 0) return false;
                 f = T::FromId(ObjectId{0, token});
                 return true;

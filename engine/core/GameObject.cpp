@@ -47,7 +47,9 @@ bool GameObject::isPrefab() const {
     return !s || s->kind() == Scene::Kind::Prefab;
 }
 
-bool GameObject::activeInHierarchy() const { return activeInHierarchy_ && !isPrefab(); }
+bool GameObject::activeInHierarchy() const {
+    return activeInHierarchy_ && !isPrefab();
+}
 
 void GameObject::SetActiveInHierarchyCached(bool parentActive) {
     activeInHierarchy_ = parentActive && activeSelf_;
@@ -114,7 +116,9 @@ static GameObject* FindByPath(std::string_view path) {
     return found;
 }
 
-GameObject* GameObject::Find(std::string_view name) { return FindByPath(name); }
+GameObject* GameObject::Find(std::string_view name) {
+    return FindByPath(name);
+}
 
 GameObject* GameObject::FindWithTag(std::string_view t) {
     auto all = FindGameObjectsWithTag(t);
@@ -217,16 +221,28 @@ void LifecycleAccess::RunStart(Component& c) {
     Dispatch(&c, "Start", [&] { c.Start(); });
 }
 
-bool LifecycleAccess::StartQueued(const Component& c) { return c.startQueued_; }
-void LifecycleAccess::SetStartQueued(Component& c, bool q) { c.startQueued_ = q; }
-bool LifecycleAccess::IsDestroying(const Component& c) { return c.destroying_; }
-void LifecycleAccess::MarkDestroyQueued(Component& c) { c.destroyQueued_ = true; }
+bool LifecycleAccess::StartQueued(const Component& c) {
+    return c.startQueued_;
+}
+void LifecycleAccess::SetStartQueued(Component& c, bool q) {
+    c.startQueued_ = q;
+}
+bool LifecycleAccess::IsDestroying(const Component& c) {
+    return c.destroying_;
+}
+void LifecycleAccess::MarkDestroyQueued(Component& c) {
+    c.destroyQueued_ = true;
+}
 void LifecycleAccess::MarkDestroyQueued(GameObject& g) {
     for (auto& c : g.components_) c->destroyQueued_ = true;
     for (auto& child : g.children_) MarkDestroyQueued(*child);
 }
-bool LifecycleAccess::IsDestroyQueued(const Component& c) { return c.destroyQueued_; }
-ScriptSchedule& LifecycleAccess::Schedule(ScriptBehaviour& s) { return s.schedule_; }
+bool LifecycleAccess::IsDestroyQueued(const Component& c) {
+    return c.destroyQueued_;
+}
+ScriptSchedule& LifecycleAccess::Schedule(ScriptBehaviour& s) {
+    return s.schedule_;
+}
 
 GameObject* LifecycleAccess::AttachChild(GameObject& parent, std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
@@ -261,7 +277,8 @@ void LifecycleAccess::DestroyObjectNow(GameObject& g) {
 void LifecycleAccess::DestroyComponentNow(Component& c) {
     GameObject* g = c.gameObject_;
     if (dynamic_cast<Transform*>(&c)) {
-        Log::Errorf("Can't destroy the Transform of {}: destroy the object instead", g ? g->DebugName() : "?");
+        Log::Errorf("Can't destroy the Transform of {}: destroy the object instead",
+                    g ? g->DebugName() : "?");
         return;
     }
     ObjectId id = c.objectId();

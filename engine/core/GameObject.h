@@ -118,9 +118,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     GameObject* parent_ = nullptr;
-    Scene* scene_ = nullptr;           ///< set on roots and inherited by reading up the chain
+    Scene* scene_ = nullptr;  ///< set on roots and inherited by reading up the chain
     bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;    ///< cached: activeSelf of self and every ancestor, and live
+    bool activeInHierarchy_ = true;  ///< cached: activeSelf of self and every ancestor, and live
 };
 
 template <class T>

@@ -37,8 +37,8 @@ void Write(LogLevel level, std::string_view line) {
     {
         std::lock_guard lock(s.mutex);
         // Info lines are the game's own texts and stay bare; warnings and errors say so.
-        std::string text = level == LogLevel::Info ? std::string(line)
-                                                   : fmt::format("{}: {}", LevelName(level), line);
+        std::string text =
+            level == LogLevel::Info ? std::string(line) : fmt::format("{}: {}", LevelName(level), line);
         if (s.toStderr) {
             std::fwrite(text.data(), 1, text.size(), stderr);
             std::fputc('\n', stderr);

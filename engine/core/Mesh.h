@@ -29,8 +29,8 @@ public:
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
     std::vector<Vector2> uv;
-    std::vector<Color> colors;                      ///< optional per-vertex tint
-    std::vector<std::vector<uint32_t>> subMeshes;   ///< triangle index lists, one per material
+    std::vector<Color> colors;                     ///< optional per-vertex tint
+    std::vector<std::vector<uint32_t>> subMeshes;  ///< triangle index lists, one per material
 
     int subMeshCount() const { return static_cast<int>(subMeshes.size()); }
     const std::vector<uint32_t>& GetTriangles(int subMesh) const;
@@ -46,7 +46,10 @@ public:
     uint64_t version() const { return version_; }
     size_t dirtyFirst() const { return dirtyFirst_; }
     size_t dirtyEnd() const { return dirtyEnd_; }
-    void ClearDirty() { dirtyFirst_ = SIZE_MAX; dirtyEnd_ = 0; }
+    void ClearDirty() {
+        dirtyFirst_ = SIZE_MAX;
+        dirtyEnd_ = 0;
+    }
     /// Index data changed (the renderer rebuilds the index buffer).
     uint64_t topologyVersion() const { return topologyVersion_; }
 
@@ -71,7 +74,7 @@ public:
     /// The mesh to draw: the own copy if there is one, else the shared one.
     Mesh* currentMesh() const { return sharedMesh.get(); }
 
-    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field("mesh", &MeshFilter::sharedMesh); }
+    static void Reflect(TypeBuilder<MeshFilter>& t) { t.Field<&MeshFilter::sharedMesh>("mesh"); }
 
 private:
     bool ownsCopy_ = false;

@@ -1,9 +1,9 @@
 #include "engine/core/Object.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <vector>
-
-#include <cxxabi.h>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Reflection.h"
@@ -61,9 +61,13 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-size_t Object::LiveCount() { return Table().live; }
+size_t Object::LiveCount() {
+    return Table().live;
+}
 
-std::string Object::DebugName() const { return GetType().name(); }
+std::string Object::DebugName() const {
+    return GetType().name();
+}
 
 void ThrowNullReference(const char* typeName) {
     // The log line names the type as the code does ("sling::Rigidbody" reads "Rigidbody").

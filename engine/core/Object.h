@@ -13,7 +13,7 @@ class TypeInfo;
 /// Slot and generation: a destroyed object's slot is reused with a new generation, so an old
 /// handle never resolves to the newcomer.
 struct ObjectId {
-    uint32_t index = 0;       ///< 0 is never a live slot
+    uint32_t index = 0;  ///< 0 is never a live slot
     uint32_t generation = 0;
     constexpr bool operator==(const ObjectId&) const = default;
     constexpr bool IsNull() const { return index == 0; }

@@ -19,8 +19,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* p) : id_(p ? static_cast<const Object*>(p)->objectId() : ObjectId{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& o) : Ref(o.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.Get()) {}
 
     /// The object, or null when it is gone. Never throws.
     T* Get() const { return id_.IsNull() ? nullptr : static_cast<T*>(Object::Resolve(id_)); }

@@ -8,21 +8,24 @@
 //       SLING_TYPE(Rigidbody, Component)
 //   public:
 //       float mass = 1.0f;
-//       static void Reflect(TypeBuilder<Rigidbody>& t) { t.Field("mass", &Rigidbody::mass); }
+//       static void Reflect(TypeBuilder<Rigidbody>& t) { t.Field<&Rigidbody::mass>(); }
 //   };
+//
+// A field's key in scene files is its member's name, with one trailing underscore dropped
+// (`fillAmount_` is "fillAmount"); `t.Field<&Image::type>("imageType")` gives a key of its own where
+// the member's name cannot serve.
 //
 // and its module registers it by name once with RegisterType<Rigidbody>() so scene files can name it.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
@@ -51,19 +54,40 @@ struct FieldInfo {
     std::string name;
     std::type_index type;
     const FieldCodec* codec;
-    void* (*access)(void* owner, std::ptrdiff_t offset);  ///< owner is an Object* or a record*
-    std::ptrdiff_t offset;
+    void* (*access)(void* owner);  ///< owner is an Object* or a record*; returns the member's address
 
-    void* Get(void* owner) const { return access(owner, offset); }
+    void* Get(void* owner) const { return access(owner); }
 };
+
+namespace detail {
+/// The name of the member a member pointer names, read from the compiler's own spelling of the
+/// template argument ("... [with auto M = &sling::Rigidbody::mass; ...]" on GCC, "[M = &...]" on clang).
+template <auto M>
+constexpr std::string_view MemberPointerName() {
+    std::string_view s = __PRETTY_FUNCTION__;
+    std::size_t start = s.find("M = &");
+    if (start == std::string_view::npos) return {};
+    start += 5;
+    std::size_t end = s.find_first_of(";]", start);
+    s = s.substr(start, end - start);
+    std::size_t scope = s.rfind("::");
+    return scope == std::string_view::npos ? s : s.substr(scope + 2);
+}
+
+/// The scene-file key of a member: its name without one trailing underscore.
+constexpr std::string_view FieldKey(std::string_view member) {
+    if (!member.empty() && member.back() == '_') member.remove_suffix(1);
+    return member;
+}
+}  // namespace detail
 
 struct OperationInfo {
     enum class Arg : unsigned char { None, Int, Float, Bool, String };
     std::string name;
     Arg arg = Arg::None;
     bool isCoroutine = false;
-    std::function<void(Object*, const Argument&)> call;          ///< plain operations
-    std::function<Coroutine(Object*, const Argument&)> start;    ///< coroutine operations
+    std::function<void(Object*, const Argument&)> call;        ///< plain operations
+    std::function<Coroutine(Object*, const Argument&)> start;  ///< coroutine operations
 };
 
 class TypeInfo {
@@ -115,15 +139,22 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class F>
-    TypeBuilder& Field(const char* name, F T::*member) {
-        // Offsets of members of standard-layout-or-not classes: taken from a live pointer cast, which
-        // is what the accessor reproduces; fine for the single-inheritance types reflected here.
+    /// A field keyed by its member's name: `t.Field<&Rigidbody::mass>()` is "mass".
+    template <auto M>
+    TypeBuilder& Field() {
+        constexpr std::string_view key = detail::FieldKey(detail::MemberPointerName<M>());
+        static_assert(!key.empty(), "the member's name could not be read from the member pointer");
+        return Field<M>(key);
+    }
+
+    /// A field whose scene-file key is not its member's name.
+    template <auto M>
+    TypeBuilder& Field(std::string_view key) {
+        using F = MemberType<decltype(M)>;
+        static_assert(std::is_member_object_pointer_v<decltype(M)>);
         static_assert(!std::is_reference_v<F>);
-        T* probe = reinterpret_cast<T*>(alignof(T) * 64);
-        std::ptrdiff_t offset =
-            reinterpret_cast<char*>(&(probe->*member)) - reinterpret_cast<char*>(probe);
-        info_.fields_.push_back(FieldInfo{name, std::type_index(typeid(F)), CodecFor<F>(), &Access, offset});
+        info_.fields_.push_back(
+            FieldInfo{std::string(key), std::type_index(typeid(F)), CodecFor<F>(), &Access<M>});
         return *this;
     }
 
@@ -132,7 +163,8 @@ public:
         return Add(name, OperationInfo::Arg::None, [fn](Object* o, const Argument&) { (Self(o)->*fn)(); });
     }
     TypeBuilder& Method(const char* name, void (T::*fn)(int)) {
-        return Add(name, OperationInfo::Arg::Int, [fn](Object* o, const Argument& a) { (Self(o)->*fn)(AsInt(a)); });
+        return Add(name, OperationInfo::Arg::Int,
+                   [fn](Object* o, const Argument& a) { (Self(o)->*fn)(AsInt(a)); });
     }
     TypeBuilder& Method(const char* name, void (T::*fn)(float)) {
         return Add(name, OperationInfo::Arg::Float,
@@ -164,13 +196,23 @@ public:
     }
 
 private:
-    static void* Access(void* owner, std::ptrdiff_t offset) {
+    template <class P>
+    struct MemberTypeOf;
+    template <class F, class C>
+    struct MemberTypeOf<F C::*> {
+        using type = F;
+    };
+    template <class P>
+    using MemberType = typename MemberTypeOf<P>::type;
+
+    template <auto M>
+    static void* Access(void* owner) {
         T* self;
         if constexpr (std::is_base_of_v<Object, T>)
             self = static_cast<T*>(static_cast<Object*>(owner));
         else
             self = static_cast<T*>(owner);
-        return reinterpret_cast<char*>(self) + offset;
+        return &(self->*M);
     }
     static T* Self(Object* o) { return static_cast<T*>(o); }
     static int AsInt(const Argument& a);
@@ -196,13 +238,21 @@ float ArgumentToFloat(const Argument& a);
 bool ArgumentToBool(const Argument& a);
 std::string ArgumentToString(const Argument& a);
 template <class T>
-int TypeBuilder<T>::AsInt(const Argument& a) { return ArgumentToInt(a); }
+int TypeBuilder<T>::AsInt(const Argument& a) {
+    return ArgumentToInt(a);
+}
 template <class T>
-float TypeBuilder<T>::AsFloat(const Argument& a) { return ArgumentToFloat(a); }
+float TypeBuilder<T>::AsFloat(const Argument& a) {
+    return ArgumentToFloat(a);
+}
 template <class T>
-bool TypeBuilder<T>::AsBool(const Argument& a) { return ArgumentToBool(a); }
+bool TypeBuilder<T>::AsBool(const Argument& a) {
+    return ArgumentToBool(a);
+}
 template <class T>
-std::string TypeBuilder<T>::AsString(const Argument& a) { return ArgumentToString(a); }
+std::string TypeBuilder<T>::AsString(const Argument& a) {
+    return ArgumentToString(a);
+}
 
 namespace detail {
 template <class T>
@@ -215,7 +265,9 @@ std::function<std::unique_ptr<Component>()> Factory() {
 }
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::Reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::Reflect(b);
+};
 
 template <class T>
 TypeInfo& MakeTypeInfo(const char* name, const TypeInfo* base, bool isObject) {
@@ -241,16 +293,18 @@ void RegisterType() {
 }  // namespace sling
 
 /// Inside an object class: declares its type info and its base.
-#define SLING_TYPE(T, BaseT)                                                                   \
-public:                                                                                        \
-    using Super = BaseT;                                                                       \
-    static const ::sling::TypeInfo& StaticType() {                                             \
+#define SLING_TYPE(T, BaseT)                                                                               \
+public:                                                                                                    \
+    using Super = BaseT;                                                                                   \
+    static const ::sling::TypeInfo& StaticType() {                                                         \
         static ::sling::TypeInfo& info = ::sling::detail::MakeTypeInfo<T>(#T, &BaseT::StaticType(), true); \
-        if (!info.create && !std::is_abstract_v<T>) info.create = ::sling::detail::Factory<T>(); \
-        return info;                                                                           \
-    }                                                                                          \
-    const ::sling::TypeInfo& GetType() const override { return StaticType(); }                 \
-                                                                                               \
+        if (!info.create && !std::is_abstract_v<T>) info.create = ::sling::detail::Factory<T>();           \
+        return info;                                                                                       \
+    }                                                                                                      \
+    const ::sling::TypeInfo& GetType() const override {                                                    \
+        return StaticType();                                                                               \
+    }                                                                                                      \
+                                                                                                           \
 private:
 
 /// Inside a plain record (a struct nested in a component, loaded and cloned field by field).

@@ -44,10 +44,10 @@ public:
 };
 
 struct RuntimeOptions {
-    bool headless = true;          ///< no window, no audio device; frames step 1/60 s of virtual time
-    uint64_t seed = 12345;         ///< the one random generator's seed
+    bool headless = true;   ///< no window, no audio device; frames step 1/60 s of virtual time
+    uint64_t seed = 12345;  ///< the one random generator's seed
     int screenWidth = 1280, screenHeight = 720;
-    std::string dataDir;           ///< preference store, log.txt, events.jsonl
+    std::string dataDir;  ///< preference store, log.txt, events.jsonl
 };
 
 class Runtime {
@@ -162,15 +162,12 @@ Component* InstantiateComponent(const Component* original, Transform* parent = n
 Component* InstantiateComponent(const Component* original, Vector3 position, Quaternion rotation,
                                 Transform* parent = nullptr);
 template <class T>
-T* Instantiate(const T* original, Transform* parent = nullptr)
-    requires std::is_base_of_v<Component, T>
-{
+T* Instantiate(const T* original, Transform* parent = nullptr) requires std::is_base_of_v<Component, T> {
     return static_cast<T*>(InstantiateComponent(original, parent));
 }
 template <class T>
-T* Instantiate(const T* original, Vector3 position, Quaternion rotation, Transform* parent = nullptr)
-    requires std::is_base_of_v<Component, T>
-{
+T* Instantiate(const T* original, Vector3 position, Quaternion rotation,
+               Transform* parent = nullptr) requires std::is_base_of_v<Component, T> {
     return static_cast<T*>(InstantiateComponent(original, position, rotation, parent));
 }
 

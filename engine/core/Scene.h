@@ -15,7 +15,8 @@ class Scene {
 public:
     enum class Kind { Live, Persistent, Prefab };
 
-    Scene(std::string name, int buildIndex, Kind kind) : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
+    Scene(std::string name, int buildIndex, Kind kind)
+        : name_(std::move(name)), buildIndex_(buildIndex), kind_(kind) {}
     ~Scene();
 
     const std::string& name() const { return name_; }

@@ -10,9 +10,9 @@
 namespace sling {
 
 void Transform::Reflect(TypeBuilder<Transform>& t) {
-    t.Field("position", &Transform::localPosition_)
-        .Field("rotation", &Transform::localRotation_)
-        .Field("scale", &Transform::localScale_);
+    t.Field<&Transform::localPosition_>("position")
+        .Field<&Transform::localRotation_>("rotation")
+        .Field<&Transform::localScale_>("scale");
 }
 
 void Transform::MarkDirty() {
@@ -126,9 +126,13 @@ Matrix4x4 Transform::RenderMatrix(float alpha) const {
     return local;
 }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+Vector3 Transform::TransformPoint(Vector3 p) const {
+    return localToWorldMatrix().MultiplyPoint3x4(p);
+}
 
-Vector3 Transform::TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+Vector3 Transform::TransformVector(Vector3 v) const {
+    return localToWorldMatrix().MultiplyVector(v);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     // Undo position, then rotation, then scale, without inverting a matrix per call.
@@ -238,7 +242,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children_.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& v = gameObject()->children_;
@@ -248,7 +254,8 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
     GameObject* self = gameObject();
-    const auto& v = self->parent_ ? self->parent_->children_ : (self->scene_ ? self->scene_->roots_ : self->children_);
+    const auto& v =
+        self->parent_ ? self->parent_->children_ : (self->scene_ ? self->scene_->roots_ : self->children_);
     for (size_t i = 0; i < v.size(); ++i)
         if (v[i].get() == self) return static_cast<int>(i);
     return 0;
@@ -265,7 +272,9 @@ void Transform::SetSiblingIndex(int index) {
     v->insert(v->begin() + index, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* t = this;

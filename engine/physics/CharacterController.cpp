@@ -6,13 +6,13 @@
 namespace sling {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
-    t.Field("height", &CharacterController::height)
-        .Field("radius", &CharacterController::radius)
-        .Field("slopeLimit", &CharacterController::slopeLimit)
-        .Field("stepOffset", &CharacterController::stepOffset)
-        .Field("skinWidth", &CharacterController::skinWidth)
-        .Field("minMoveDistance", &CharacterController::minMoveDistance)
-        .Field("center", &CharacterController::center);
+    t.Field<&CharacterController::height>()
+        .Field<&CharacterController::radius>()
+        .Field<&CharacterController::slopeLimit>()
+        .Field<&CharacterController::stepOffset>()
+        .Field<&CharacterController::skinWidth>()
+        .Field<&CharacterController::minMoveDistance>()
+        .Field<&CharacterController::center>();
 }
 
 ColliderShapeDesc CharacterController::ShapeDesc() const {

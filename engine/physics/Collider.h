@@ -52,7 +52,7 @@ public:
     /// The mesh asset a mesh shape is built from, kept alive with the shape (engine-internal).
     virtual std::shared_ptr<Mesh> ShapeMesh() const { return nullptr; }
 
-    static void Reflect(TypeBuilder<Collider>& t) { t.Field("isTrigger", &Collider::isTrigger); }
+    static void Reflect(TypeBuilder<Collider>& t) { t.Field<&Collider::isTrigger>(); }
 
 protected:
     friend class PhysicsWorld;
@@ -67,7 +67,7 @@ public:
 
     ColliderShapeDesc ShapeDesc() const override;
     static void Reflect(TypeBuilder<BoxCollider>& t) {
-        t.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size);
+        t.Field<&BoxCollider::center>().Field<&BoxCollider::size>();
     }
 };
 
@@ -79,7 +79,7 @@ public:
 
     ColliderShapeDesc ShapeDesc() const override;
     static void Reflect(TypeBuilder<SphereCollider>& t) {
-        t.Field("center", &SphereCollider::center).Field("radius", &SphereCollider::radius);
+        t.Field<&SphereCollider::center>().Field<&SphereCollider::radius>();
     }
 };
 
@@ -93,10 +93,10 @@ public:
 
     ColliderShapeDesc ShapeDesc() const override;
     static void Reflect(TypeBuilder<CapsuleCollider>& t) {
-        t.Field("center", &CapsuleCollider::center)
-            .Field("radius", &CapsuleCollider::radius)
-            .Field("height", &CapsuleCollider::height)
-            .Field("direction", &CapsuleCollider::direction);
+        t.Field<&CapsuleCollider::center>()
+            .Field<&CapsuleCollider::radius>()
+            .Field<&CapsuleCollider::height>()
+            .Field<&CapsuleCollider::direction>();
     }
 };
 
@@ -112,7 +112,7 @@ public:
     ColliderShapeDesc ShapeDesc() const override;
     std::shared_ptr<Mesh> ShapeMesh() const override;
     static void Reflect(TypeBuilder<MeshCollider>& t) {
-        t.Field("mesh", &MeshCollider::sharedMesh).Field("convex", &MeshCollider::convex);
+        t.Field<&MeshCollider::sharedMesh>("mesh").Field<&MeshCollider::convex>();
     }
 };
 

@@ -95,11 +95,11 @@ Bounds WorldBounds(const GameObject& g) {
 }  // namespace
 
 void Destructible::Reflect(TypeBuilder<Destructible>& t) {
-    t.Field("damageThreshold", &Destructible::damageThreshold)
-        .Field("fragments", &Destructible::fragments)
-        .Field("piecesPerAxis", &Destructible::piecesPerAxis)
-        .Field("fragmentMass", &Destructible::fragmentMass)
-        .Field("explosionImpulse", &Destructible::explosionImpulse)
+    t.Field<&Destructible::damageThreshold>()
+        .Field<&Destructible::fragments>()
+        .Field<&Destructible::piecesPerAxis>()
+        .Field<&Destructible::fragmentMass>()
+        .Field<&Destructible::explosionImpulse>()
         .Method("Initialize", &Destructible::Initialize);
 }
 

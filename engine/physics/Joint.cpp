@@ -18,18 +18,18 @@ void Joint::OnDisable() {
 }
 
 void ConfigurableJoint::Reflect(TypeBuilder<ConfigurableJoint>& t) {
-    t.Field("secondaryAxis", &ConfigurableJoint::secondaryAxis)
-        .Field("xMotion", &ConfigurableJoint::xMotion)
-        .Field("yMotion", &ConfigurableJoint::yMotion)
-        .Field("zMotion", &ConfigurableJoint::zMotion)
-        .Field("angularXMotion", &ConfigurableJoint::angularXMotion)
-        .Field("angularYMotion", &ConfigurableJoint::angularYMotion)
-        .Field("angularZMotion", &ConfigurableJoint::angularZMotion)
-        .Field("linearLimit", &ConfigurableJoint::linearLimit)
-        .Field("lowAngularXLimit", &ConfigurableJoint::lowAngularXLimit)
-        .Field("highAngularXLimit", &ConfigurableJoint::highAngularXLimit)
-        .Field("angularYLimit", &ConfigurableJoint::angularYLimit)
-        .Field("angularZLimit", &ConfigurableJoint::angularZLimit);
+    t.Field<&ConfigurableJoint::secondaryAxis>()
+        .Field<&ConfigurableJoint::xMotion>()
+        .Field<&ConfigurableJoint::yMotion>()
+        .Field<&ConfigurableJoint::zMotion>()
+        .Field<&ConfigurableJoint::angularXMotion>()
+        .Field<&ConfigurableJoint::angularYMotion>()
+        .Field<&ConfigurableJoint::angularZMotion>()
+        .Field<&ConfigurableJoint::linearLimit>()
+        .Field<&ConfigurableJoint::lowAngularXLimit>()
+        .Field<&ConfigurableJoint::highAngularXLimit>()
+        .Field<&ConfigurableJoint::angularYLimit>()
+        .Field<&ConfigurableJoint::angularZLimit>();
 }
 
 Joint::Motions ConfigurableJoint::CurrentMotions() const {

@@ -28,9 +28,9 @@ struct SoftJointLimit {
     float contactDistance = 0.0f;
 
     static void Reflect(TypeBuilder<SoftJointLimit>& t) {
-        t.Field("limit", &SoftJointLimit::limit)
-            .Field("bounciness", &SoftJointLimit::bounciness)
-            .Field("contactDistance", &SoftJointLimit::contactDistance);
+        t.Field<&SoftJointLimit::limit>()
+            .Field<&SoftJointLimit::bounciness>()
+            .Field<&SoftJointLimit::contactDistance>();
     }
 };
 
@@ -56,12 +56,12 @@ public:
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Joint>& t) {
-        t.Field("connectedBody", &Joint::connectedBody)
-            .Field("anchor", &Joint::anchor)
-            .Field("axis", &Joint::axis)
-            .Field("breakForce", &Joint::breakForce)
-            .Field("breakTorque", &Joint::breakTorque)
-            .Field("enableCollision", &Joint::enableCollision);
+        t.Field<&Joint::connectedBody>()
+            .Field<&Joint::anchor>()
+            .Field<&Joint::axis>()
+            .Field<&Joint::breakForce>()
+            .Field<&Joint::breakTorque>()
+            .Field<&Joint::enableCollision>();
     }
 
     /// The six motions as the joint wants them: x, y, z, angular x, angular y, angular z

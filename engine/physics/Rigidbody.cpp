@@ -6,13 +6,13 @@
 namespace sling {
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::mass)
-        .Field("drag", &Rigidbody::drag)
-        .Field("angularDrag", &Rigidbody::angularDrag)
-        .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic_)
-        .Field("interpolation", &Rigidbody::interpolation)
-        .Field("constraints", &Rigidbody::constraints)
+    t.Field<&Rigidbody::mass>()
+        .Field<&Rigidbody::drag>()
+        .Field<&Rigidbody::angularDrag>()
+        .Field<&Rigidbody::useGravity>()
+        .Field<&Rigidbody::isKinematic_>()
+        .Field<&Rigidbody::interpolation>()
+        .Field<&Rigidbody::constraints>()
         .Method("Sleep", &Rigidbody::Sleep)
         .Method("WakeUp", &Rigidbody::WakeUp);
 }

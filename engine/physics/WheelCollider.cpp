@@ -12,18 +12,18 @@ unsigned g_substepStamp = 0;
 }
 
 void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
-    t.Field("center", &WheelCollider::center)
-        .Field("radius", &WheelCollider::radius)
-        .Field("suspensionDistance", &WheelCollider::suspensionDistance)
-        .Field("suspensionSpring", &WheelCollider::suspensionSpring)
-        .Field("mass", &WheelCollider::mass)
-        .Field("wheelDampingRate", &WheelCollider::wheelDampingRate)
-        .Field("forceAppPointDistance", &WheelCollider::forceAppPointDistance)
-        .Field("motorTorque", &WheelCollider::motorTorque)
-        .Field("brakeTorque", &WheelCollider::brakeTorque)
-        .Field("steerAngle", &WheelCollider::steerAngle)
-        .Field("forwardFriction", &WheelCollider::forwardFriction)
-        .Field("sidewaysFriction", &WheelCollider::sidewaysFriction);
+    t.Field<&WheelCollider::center>()
+        .Field<&WheelCollider::radius>()
+        .Field<&WheelCollider::suspensionDistance>()
+        .Field<&WheelCollider::suspensionSpring>()
+        .Field<&WheelCollider::mass>()
+        .Field<&WheelCollider::wheelDampingRate>()
+        .Field<&WheelCollider::forceAppPointDistance>()
+        .Field<&WheelCollider::motorTorque>()
+        .Field<&WheelCollider::brakeTorque>()
+        .Field<&WheelCollider::steerAngle>()
+        .Field<&WheelCollider::forwardFriction>()
+        .Field<&WheelCollider::sidewaysFriction>();
 }
 
 float WheelCollider::rpm() const {

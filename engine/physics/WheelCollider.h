@@ -20,9 +20,7 @@ struct JointSpring {
     float targetPosition = 0.5f;  ///< rest point along the travel: 0 fully extended, 1 fully compressed
 
     static void Reflect(TypeBuilder<JointSpring>& t) {
-        t.Field("spring", &JointSpring::spring)
-            .Field("damper", &JointSpring::damper)
-            .Field("targetPosition", &JointSpring::targetPosition);
+        t.Field<&JointSpring::spring>().Field<&JointSpring::damper>().Field<&JointSpring::targetPosition>();
     }
 };
 
@@ -38,11 +36,11 @@ struct WheelFrictionCurve {
     float Evaluate(float slip) const;
 
     static void Reflect(TypeBuilder<WheelFrictionCurve>& t) {
-        t.Field("extremumSlip", &WheelFrictionCurve::extremumSlip)
-            .Field("extremumValue", &WheelFrictionCurve::extremumValue)
-            .Field("asymptoteSlip", &WheelFrictionCurve::asymptoteSlip)
-            .Field("asymptoteValue", &WheelFrictionCurve::asymptoteValue)
-            .Field("stiffness", &WheelFrictionCurve::stiffness);
+        t.Field<&WheelFrictionCurve::extremumSlip>()
+            .Field<&WheelFrictionCurve::extremumValue>()
+            .Field<&WheelFrictionCurve::asymptoteSlip>()
+            .Field<&WheelFrictionCurve::asymptoteValue>()
+            .Field<&WheelFrictionCurve::stiffness>();
     }
 };
 

@@ -14,14 +14,14 @@ int gScreenWidth = 0, gScreenHeight = 0;
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("clearFlags", &Camera::clearFlags)
-        .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("depth", &Camera::depth)
-        .Field("orthographic", &Camera::orthographic)
-        .Field("orthographicSize", &Camera::orthographicSize);
+    t.Field<&Camera::fieldOfView>()
+        .Field<&Camera::nearClipPlane>()
+        .Field<&Camera::farClipPlane>()
+        .Field<&Camera::clearFlags>()
+        .Field<&Camera::backgroundColor>()
+        .Field<&Camera::depth>()
+        .Field<&Camera::orthographic>()
+        .Field<&Camera::orthographicSize>();
 }
 
 Camera::~Camera() {

@@ -7,13 +7,13 @@
 namespace sling {
 
 void Light::Reflect(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type)
-        .Field("color", &Light::color)
-        .Field("intensity", &Light::intensity)
-        .Field("shadows", &Light::shadows)
-        .Field("shadowStrength", &Light::shadowStrength)
-        .Field("shadowDistance", &Light::shadowDistance)
-        .Field("shadowBias", &Light::shadowBias);
+    t.Field<&Light::type>()
+        .Field<&Light::color>()
+        .Field<&Light::intensity>()
+        .Field<&Light::shadows>()
+        .Field<&Light::shadowStrength>()
+        .Field<&Light::shadowDistance>()
+        .Field<&Light::shadowBias>();
 }
 
 Light::~Light() {

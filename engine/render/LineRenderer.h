@@ -32,12 +32,12 @@ public:
     Bounds bounds() const override;
 
     static void Reflect(TypeBuilder<LineRenderer>& t) {
-        t.Field("positions", &LineRenderer::positions)
-            .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-            .Field("startWidth", &LineRenderer::startWidth)
-            .Field("endWidth", &LineRenderer::endWidth)
-            .Field("startColor", &LineRenderer::startColor)
-            .Field("endColor", &LineRenderer::endColor);
+        t.Field<&LineRenderer::positions>()
+            .Field<&LineRenderer::useWorldSpace>()
+            .Field<&LineRenderer::startWidth>()
+            .Field<&LineRenderer::endWidth>()
+            .Field<&LineRenderer::startColor>()
+            .Field<&LineRenderer::endColor>();
     }
 };
 

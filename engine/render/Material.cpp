@@ -18,21 +18,21 @@ std::shared_ptr<Material> Material::FromJson(const std::string& text, const std:
 }
 
 void Material::Reflect(TypeBuilder<Material>& t) {
-    t.Field("shader", &Material::shader)
-        .Field("color", &Material::color)
-        .Field("mainTexture", &Material::mainTexture)
-        .Field("mainTextureScale", &Material::mainTextureScale)
-        .Field("mainTextureOffset", &Material::mainTextureOffset)
-        .Field("smoothness", &Material::smoothness)
-        .Field("metallic", &Material::metallic)
-        .Field("emission", &Material::emission)
-        .Field("skyZenith", &Material::skyZenith)
-        .Field("skyHorizon", &Material::skyHorizon)
-        .Field("skyGround", &Material::skyGround)
-        .Field("skyExponent", &Material::skyExponent)
-        .Field("sunColor", &Material::sunColor)
-        .Field("sunSize", &Material::sunSize)
-        .Field("sunGlow", &Material::sunGlow);
+    t.Field<&Material::shader>()
+        .Field<&Material::color>()
+        .Field<&Material::mainTexture>()
+        .Field<&Material::mainTextureScale>()
+        .Field<&Material::mainTextureOffset>()
+        .Field<&Material::smoothness>()
+        .Field<&Material::metallic>()
+        .Field<&Material::emission>()
+        .Field<&Material::skyZenith>()
+        .Field<&Material::skyHorizon>()
+        .Field<&Material::skyGround>()
+        .Field<&Material::skyExponent>()
+        .Field<&Material::sunColor>()
+        .Field<&Material::sunSize>()
+        .Field<&Material::sunGlow>();
 }
 
 }  // namespace sling

@@ -23,10 +23,10 @@ public:
     void Start() override;
 
     static void Reflect(TypeBuilder<MeshDent>& t) {
-        t.Field("point", &MeshDent::point)
-            .Field("radius", &MeshDent::radius)
-            .Field("depth", &MeshDent::depth)
-            .Field("dentOnStart", &MeshDent::dentOnStart)
+        t.Field<&MeshDent::point>()
+            .Field<&MeshDent::radius>()
+            .Field<&MeshDent::depth>()
+            .Field<&MeshDent::dentOnStart>()
             .Method("Dent", &MeshDent::DentAtPoint);
     }
 

@@ -60,7 +60,7 @@ public:
         bool enabled = true;
         float rateOverTime = -1.0f;  ///< per second; negative takes the settings' rate
         static void Reflect(TypeBuilder<EmissionModule>& t) {
-            t.Field("enabled", &EmissionModule::enabled).Field("rateOverTime", &EmissionModule::rateOverTime);
+            t.Field<&EmissionModule::enabled>().Field<&EmissionModule::rateOverTime>();
         }
     };
 
@@ -94,9 +94,9 @@ public:
     ~ParticleSystem() override;
 
     static void Reflect(TypeBuilder<ParticleSystem>& t) {
-        t.Field("settings", &ParticleSystem::settings)
-            .Field("playOnAwake", &ParticleSystem::playOnAwake)
-            .Field("emission", &ParticleSystem::emission);
+        t.Field<&ParticleSystem::settings>()
+            .Field<&ParticleSystem::playOnAwake>()
+            .Field<&ParticleSystem::emission>();
     }
 
     /// True while a renderer simulates particles; Emit does nothing otherwise.

@@ -29,16 +29,16 @@ void SceneLighting::Apply() const {
 }
 
 void SceneLighting::Reflect(TypeBuilder<SceneLighting>& t) {
-    t.Field("skybox", &SceneLighting::skybox)
-        .Field("ambientSkyColor", &SceneLighting::ambientSkyColor)
-        .Field("ambientGroundColor", &SceneLighting::ambientGroundColor)
-        .Field("ambientIntensity", &SceneLighting::ambientIntensity)
-        .Field("fog", &SceneLighting::fog)
-        .Field("fogMode", &SceneLighting::fogMode)
-        .Field("fogColor", &SceneLighting::fogColor)
-        .Field("fogDensity", &SceneLighting::fogDensity)
-        .Field("fogStartDistance", &SceneLighting::fogStartDistance)
-        .Field("fogEndDistance", &SceneLighting::fogEndDistance);
+    t.Field<&SceneLighting::skybox>()
+        .Field<&SceneLighting::ambientSkyColor>()
+        .Field<&SceneLighting::ambientGroundColor>()
+        .Field<&SceneLighting::ambientIntensity>()
+        .Field<&SceneLighting::fog>()
+        .Field<&SceneLighting::fogMode>()
+        .Field<&SceneLighting::fogColor>()
+        .Field<&SceneLighting::fogDensity>()
+        .Field<&SceneLighting::fogStartDistance>()
+        .Field<&SceneLighting::fogEndDistance>();
 }
 
 }  // namespace sling

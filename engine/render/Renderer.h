@@ -43,10 +43,10 @@ public:
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Renderer>& t) {
-        t.Field("materials", &Renderer::sharedMaterials)
-            .Field("castShadows", &Renderer::castShadows)
-            .Field("receiveShadows", &Renderer::receiveShadows)
-            .Field("sortingOrder", &Renderer::sortingOrder);
+        t.Field<&Renderer::sharedMaterials>("materials")
+            .Field<&Renderer::castShadows>()
+            .Field<&Renderer::receiveShadows>()
+            .Field<&Renderer::sortingOrder>();
     }
 
     /// Slot in the render world's list (-1 when not drawn); kept by RenderWorld.
@@ -77,7 +77,7 @@ public:
     Bounds bounds() const override;
 
     static void Reflect(TypeBuilder<SkinnedMeshRenderer>& t) {
-        t.Field("mesh", &SkinnedMeshRenderer::sharedMesh);
+        t.Field<&SkinnedMeshRenderer::sharedMesh>("mesh");
     }
 };
 

@@ -21,10 +21,10 @@ public:
     Bounds bounds() const override;
 
     static void Reflect(TypeBuilder<SpriteRenderer>& t) {
-        t.Field("sprite", &SpriteRenderer::sprite)
-            .Field("color", &SpriteRenderer::color)
-            .Field("flipX", &SpriteRenderer::flipX)
-            .Field("flipY", &SpriteRenderer::flipY);
+        t.Field<&SpriteRenderer::sprite>()
+            .Field<&SpriteRenderer::color>()
+            .Field<&SpriteRenderer::flipX>()
+            .Field<&SpriteRenderer::flipY>();
     }
 };
 

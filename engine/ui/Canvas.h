@@ -27,7 +27,7 @@ public:
     /// Enabled root canvases on active objects, in drawing order (bottom first).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
 
-    static void Reflect(TypeBuilder<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
+    static void Reflect(TypeBuilder<Canvas>& t) { t.Field<&Canvas::sortingOrder>(); }
 };
 
 class CanvasGroup final : public Behaviour {
@@ -44,10 +44,10 @@ public:
     bool ignoreParentGroups = false;
 
     static void Reflect(TypeBuilder<CanvasGroup>& t) {
-        t.Field("alpha", &CanvasGroup::alpha)
-            .Field("interactable", &CanvasGroup::interactable)
-            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-            .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+        t.Field<&CanvasGroup::alpha>()
+            .Field<&CanvasGroup::interactable>()
+            .Field<&CanvasGroup::blocksRaycasts>()
+            .Field<&CanvasGroup::ignoreParentGroups>();
     }
 };
 

@@ -43,7 +43,7 @@ public:
     Vector2 velocity() const { return velocity_; }
 
     static void Reflect(TypeBuilder<Rigidbody2D>& t) {
-        t.Field("bodyType", &Rigidbody2D::bodyType).Field("simulated", &Rigidbody2D::simulated);
+        t.Field<&Rigidbody2D::bodyType>().Field<&Rigidbody2D::simulated>();
     }
 
 private:
@@ -79,7 +79,7 @@ public:
     void OnDisable() override;
 
     static void Reflect(TypeBuilder<Collider2D>& t) {
-        t.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+        t.Field<&Collider2D::isTrigger>().Field<&Collider2D::offset>();
     }
 };
 
@@ -89,7 +89,7 @@ public:
     /// Local size; zero on a UI element takes the element's rect.
     Vector2 size{0, 0};
     void GetWorldShape(WorldShape& out) const override;
-    static void Reflect(TypeBuilder<BoxCollider2D>& t) { t.Field("size", &BoxCollider2D::size); }
+    static void Reflect(TypeBuilder<BoxCollider2D>& t) { t.Field<&BoxCollider2D::size>(); }
 };
 
 class CircleCollider2D final : public Collider2D {
@@ -97,7 +97,7 @@ class CircleCollider2D final : public Collider2D {
 public:
     float radius = 0.5f;
     void GetWorldShape(WorldShape& out) const override;
-    static void Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field("radius", &CircleCollider2D::radius); }
+    static void Reflect(TypeBuilder<CircleCollider2D>& t) { t.Field<&CircleCollider2D::radius>(); }
 };
 
 /// Any simple polygon (concave ones are split into triangles).
@@ -106,7 +106,7 @@ class PolygonCollider2D final : public Collider2D {
 public:
     std::vector<Vector2> points;
     void GetWorldShape(WorldShape& out) const override;
-    static void Reflect(TypeBuilder<PolygonCollider2D>& t) { t.Field("points", &PolygonCollider2D::points); }
+    static void Reflect(TypeBuilder<PolygonCollider2D>& t) { t.Field<&PolygonCollider2D::points>(); }
 };
 
 /// What OnCollisionEnter2D hears: the other side of the contact.

@@ -40,9 +40,7 @@ public:
         SLING_RECORD(Entry)
         EventTriggerType eventID = EventTriggerType::PointerClick;
         EventBinding callback;
-        static void Reflect(TypeBuilder<Entry>& t) {
-            t.Field("eventID", &Entry::eventID).Field("callback", &Entry::callback);
-        }
+        static void Reflect(TypeBuilder<Entry>& t) { t.Field<&Entry::eventID>().Field<&Entry::callback>(); }
     };
     std::vector<Entry> triggers;
 
@@ -56,7 +54,7 @@ public:
     void OnDrag(PointerEventData&) override { Fire(EventTriggerType::Drag); }
     void OnEndDrag(PointerEventData&) override { Fire(EventTriggerType::EndDrag); }
 
-    static void Reflect(TypeBuilder<EventTrigger>& t) { t.Field("triggers", &EventTrigger::triggers); }
+    static void Reflect(TypeBuilder<EventTrigger>& t) { t.Field<&EventTrigger::triggers>(); }
 
 private:
     void Fire(EventTriggerType id);

@@ -31,7 +31,7 @@ public:
     virtual void Draw(UIDrawContext& /*ctx*/) {}
 
     static void Reflect(TypeBuilder<Graphic>& t) {
-        t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+        t.Field<&Graphic::color>().Field<&Graphic::raycastTarget>();
     }
 };
 

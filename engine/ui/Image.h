@@ -51,13 +51,13 @@ public:
     void Draw(UIDrawContext& ctx) override;
 
     static void Reflect(TypeBuilder<Image>& t) {
-        t.Field("sprite", &Image::sprite)
-            .Field("imageType", &Image::type)  // "type" names the component in scene files
-            .Field("fillMethod", &Image::fillMethod)
-            .Field("fillOrigin", &Image::fillOrigin)
-            .Field("fillClockwise", &Image::fillClockwise)
-            .Field("preserveAspect", &Image::preserveAspect)
-            .Field("fillAmount", &Image::fillAmount_);
+        t.Field<&Image::sprite>()
+            .Field<&Image::type>("imageType")  // "type" names the component in scene files
+            .Field<&Image::fillMethod>()
+            .Field<&Image::fillOrigin>()
+            .Field<&Image::fillClockwise>()
+            .Field<&Image::preserveAspect>()
+            .Field<&Image::fillAmount_>();
     }
     void Awake() override { SetFillAmount(fillAmount_); }
 

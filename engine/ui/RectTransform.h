@@ -70,11 +70,11 @@ public:
     void Awake() override { ApplyLayout(); }
 
     static void Reflect(TypeBuilder<RectTransform>& t) {
-        t.Field("anchorMin", &RectTransform::anchorMin_)
-            .Field("anchorMax", &RectTransform::anchorMax_)
-            .Field("pivot", &RectTransform::pivot_)
-            .Field("anchoredPosition", &RectTransform::anchoredPosition_)
-            .Field("sizeDelta", &RectTransform::sizeDelta_);
+        t.Field<&RectTransform::anchorMin_>()
+            .Field<&RectTransform::anchorMax_>()
+            .Field<&RectTransform::pivot_>()
+            .Field<&RectTransform::anchoredPosition_>()
+            .Field<&RectTransform::sizeDelta_>();
     }
 
 private:

@@ -69,17 +69,17 @@ public:
     void UpdateMotion(float dt);
 
     static void Reflect(TypeBuilder<ScrollRect>& t) {
-        t.Field("content", &ScrollRect::content)
-            .Field("viewport", &ScrollRect::viewport)
-            .Field("horizontal", &ScrollRect::horizontal)
-            .Field("vertical", &ScrollRect::vertical)
-            .Field("movementType", &ScrollRect::movementType)
-            .Field("inertia", &ScrollRect::inertia)
-            .Field("decelerationRate", &ScrollRect::decelerationRate)
-            .Field("elasticity", &ScrollRect::elasticity)
-            .Field("paging", &ScrollRect::paging)
-            .Field("pageSize", &ScrollRect::pageSize)
-            .Field("pagingTime", &ScrollRect::pagingTime)
+        t.Field<&ScrollRect::content>()
+            .Field<&ScrollRect::viewport>()
+            .Field<&ScrollRect::horizontal>()
+            .Field<&ScrollRect::vertical>()
+            .Field<&ScrollRect::movementType>()
+            .Field<&ScrollRect::inertia>()
+            .Field<&ScrollRect::decelerationRate>()
+            .Field<&ScrollRect::elasticity>()
+            .Field<&ScrollRect::paging>()
+            .Field<&ScrollRect::pageSize>()
+            .Field<&ScrollRect::pagingTime>()
             .Method("NextPage", &ScrollRect::NextPage)
             .Method("PreviousPage", &ScrollRect::PreviousPage)
             .Method("SetPage", &ScrollRect::SetPageNow);

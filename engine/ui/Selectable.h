@@ -34,11 +34,11 @@ public:
     void ApplyTint(bool groupsInteractable);
 
     static void Reflect(TypeBuilder<Selectable>& t) {
-        t.Field("interactable", &Selectable::interactable)
-            .Field("targetGraphic", &Selectable::targetGraphic)
-            .Field("normalColor", &Selectable::normalColor)
-            .Field("pressedColor", &Selectable::pressedColor)
-            .Field("disabledColor", &Selectable::disabledColor);
+        t.Field<&Selectable::interactable>()
+            .Field<&Selectable::targetGraphic>()
+            .Field<&Selectable::normalColor>()
+            .Field<&Selectable::pressedColor>()
+            .Field<&Selectable::disabledColor>();
     }
 
 private:
@@ -56,7 +56,7 @@ public:
     void Press();
 
     static void Reflect(TypeBuilder<Button>& t) {
-        t.Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+        t.Field<&Button::onClick>().Method("Press", &Button::Press);
     }
 };
 
@@ -78,10 +78,8 @@ public:
     void Awake() override;
 
     static void Reflect(TypeBuilder<Toggle>& t) {
-        t.Field("isOn", &Toggle::isOn_)
-            .Field("graphic", &Toggle::graphic)
-            .Field("onValueChanged", &Toggle::onValueChanged)
-            .Method("SetIsOn", &Toggle::SetIsOn);
+        t.Field<&Toggle::isOn_>().Field<&Toggle::graphic>().Field<&Toggle::onValueChanged>().Method(
+            "SetIsOn", &Toggle::SetIsOn);
     }
 
 private:

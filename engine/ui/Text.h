@@ -67,19 +67,19 @@ public:
     void Draw(UIDrawContext& ctx) override;
 
     static void Reflect(TypeBuilder<Text>& t) {
-        t.Field("text", &Text::text)
-            .Field("font", &Text::font)
-            .Field("fontStyle", &Text::fontStyle)
-            .Field("fontSize", &Text::fontSize)
-            .Field("alignment", &Text::alignment)
-            .Field("horizontalOverflow", &Text::horizontalOverflow)
-            .Field("verticalOverflow", &Text::verticalOverflow)
-            .Field("lineSpacing", &Text::lineSpacing)
-            .Field("bestFit", &Text::bestFit)
-            .Field("minFontSize", &Text::minFontSize)
-            .Field("effect", &Text::effect)
-            .Field("effectColor", &Text::effectColor)
-            .Field("effectDistance", &Text::effectDistance);
+        t.Field<&Text::text>()
+            .Field<&Text::font>()
+            .Field<&Text::fontStyle>()
+            .Field<&Text::fontSize>()
+            .Field<&Text::alignment>()
+            .Field<&Text::horizontalOverflow>()
+            .Field<&Text::verticalOverflow>()
+            .Field<&Text::lineSpacing>()
+            .Field<&Text::bestFit>()
+            .Field<&Text::minFontSize>()
+            .Field<&Text::effect>()
+            .Field<&Text::effectColor>()
+            .Field<&Text::effectDistance>();
     }
 
 private:

@@ -34,14 +34,14 @@ void MediationManager::ShowAdmobRewardedVideo() {
 }
 
 void MediationManager::Reflect(TypeBuilder<MediationManager>& t) {
-    t.Field("banner_Id_0", &MediationManager::banner_Id_0)
-        .Field("nativeBanner_Id_0", &MediationManager::nativeBanner_Id_0)
-        .Field("interstitial_Id_0", &MediationManager::interstitial_Id_0)
-        .Field("rewardedVideo_Id", &MediationManager::rewardedVideo_Id)
-        .Field("BoostCar", &MediationManager::BoostCar)
-        .Field("EngineCar", &MediationManager::EngineCar)
-        .Field("Wheel", &MediationManager::Wheel)
-        .Field("doubleCoins", &MediationManager::doubleCoins);
+    t.Field<&MediationManager::banner_Id_0>()
+        .Field<&MediationManager::nativeBanner_Id_0>()
+        .Field<&MediationManager::interstitial_Id_0>()
+        .Field<&MediationManager::rewardedVideo_Id>()
+        .Field<&MediationManager::BoostCar>()
+        .Field<&MediationManager::EngineCar>()
+        .Field<&MediationManager::Wheel>()
+        .Field<&MediationManager::doubleCoins>();
     t.Method("ShowTopBanner", &MediationManager::ShowTopBanner)
         .Method("HideTopBanner", &MediationManager::HideTopBanner)
         .Method("ShowNativeBanner", &MediationManager::ShowNativeBanner)

@@ -63,14 +63,14 @@ void C_Camera::FixedUpdate() {
 }
 
 void C_Camera::Reflect(TypeBuilder<C_Camera>& t) {
-    t.Field("playerCar", &C_Camera::playerCar)
-        .Field("canTrack", &C_Camera::canTrack)
-        .Field("canOrbit", &C_Camera::canOrbit)
-        .Field("distance", &C_Camera::distance)
-        .Field("height", &C_Camera::height)
-        .Field("rotation", &C_Camera::rotation)
-        .Field("targetFOV", &C_Camera::targetFOV)
-        .Field("minFOV", &C_Camera::minFOV)
-        .Field("maxFov", &C_Camera::maxFov);
+    t.Field<&C_Camera::playerCar>()
+        .Field<&C_Camera::canTrack>()
+        .Field<&C_Camera::canOrbit>()
+        .Field<&C_Camera::distance>()
+        .Field<&C_Camera::height>()
+        .Field<&C_Camera::rotation>()
+        .Field<&C_Camera::targetFOV>()
+        .Field<&C_Camera::minFOV>()
+        .Field<&C_Camera::maxFov>();
     t.Method("OnGameStarted", &C_Camera::OnGameStarted).Method("OnGameFinished", &C_Camera::OnGameFinished);
 }

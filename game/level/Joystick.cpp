@@ -139,20 +139,20 @@ void Joystick::JoyStickReleased() {
 }
 
 void Joystick::Reflect(TypeBuilder<Joystick>& t) {
-    t.Field("MovementRange", &Joystick::MovementRange)
-        .Field("axesToUse", &Joystick::axesToUse)
-        .Field("horizontalAxisName", &Joystick::horizontalAxisName)
-        .Field("verticalAxisName", &Joystick::verticalAxisName)
-        .Field("cu", &Joystick::cu)
-        .Field("stretchSound", &Joystick::stretchSound)
-        .Field("stretchedText", &Joystick::stretchedText)
-        .Field("hand", &Joystick::hand)
-        .Field("pausebtn", &Joystick::pausebtn)
-        .Field("nitrosound", &Joystick::nitrosound)
-        .Field("cam", &Joystick::cam)
-        .Field("PlaneImage", &Joystick::PlaneImage)
-        .Field("b", &Joystick::b)
-        .Field("Hide", &Joystick::Hide)
-        .Field("me", &Joystick::me);
+    t.Field<&Joystick::MovementRange>()
+        .Field<&Joystick::axesToUse>()
+        .Field<&Joystick::horizontalAxisName>()
+        .Field<&Joystick::verticalAxisName>()
+        .Field<&Joystick::cu>()
+        .Field<&Joystick::stretchSound>()
+        .Field<&Joystick::stretchedText>()
+        .Field<&Joystick::hand>()
+        .Field<&Joystick::pausebtn>()
+        .Field<&Joystick::nitrosound>()
+        .Field<&Joystick::cam>()
+        .Field<&Joystick::PlaneImage>()
+        .Field<&Joystick::b>()
+        .Field<&Joystick::Hide>()
+        .Field<&Joystick::me>();
     t.Method("JoyStickReleased", &Joystick::JoyStickReleased);
 }

@@ -13,6 +13,6 @@ public:
     void OnTriggerEnter(sling::Collider& other) override;
 
     static void Reflect(sling::TypeBuilder<LevelCompleteTrigger>& t) {
-        t.Field("particlewin", &LevelCompleteTrigger::particlewin);
+        t.Field<&LevelCompleteTrigger::particlewin>();
     }
 };

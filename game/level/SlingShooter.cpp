@@ -43,11 +43,11 @@ void SlingShooter::Update() {
 }
 
 void SlingShooter::Reflect(TypeBuilder<SlingShooter>& t) {
-    t.Field("go1", &SlingShooter::go1)
-        .Field("go2", &SlingShooter::go2)
-        .Field("l1", &SlingShooter::l1)
-        .Field("l2", &SlingShooter::l2)
-        .Field("trees", &SlingShooter::trees)
-        .Field("stands", &SlingShooter::stands)
-        .Field("car", &SlingShooter::car);
+    t.Field<&SlingShooter::go1>()
+        .Field<&SlingShooter::go2>()
+        .Field<&SlingShooter::l1>()
+        .Field<&SlingShooter::l2>()
+        .Field<&SlingShooter::trees>()
+        .Field<&SlingShooter::stands>()
+        .Field<&SlingShooter::car>();
 }

@@ -9,22 +9,22 @@ void GameplayUpgrade::UpgradeEngine() {
 }
 
 void GameplayUpgrade::Reflect(TypeBuilder<GameplayUpgrade>& t) {
-    t.Field("carname", &GameplayUpgrade::carname)
-        .Field("carlevel", &GameplayUpgrade::carlevel)
-        .Field("lvlprices", &GameplayUpgrade::lvlprices)
-        .Field("score", &GameplayUpgrade::score)
-        .Field("levl_text", &GameplayUpgrade::levl_text)
-        .Field("scoretxt", &GameplayUpgrade::scoretxt)
-        .Field("pricetext", &GameplayUpgrade::pricetext)
-        .Field("coin", &GameplayUpgrade::coin)
-        .Field("btnimage", &GameplayUpgrade::btnimage)
-        .Field("coinsprite", &GameplayUpgrade::coinsprite)
-        .Field("watchvieosprite", &GameplayUpgrade::watchvieosprite)
-        .Field("levelmaxsprite", &GameplayUpgrade::levelmaxsprite)
-        .Field("mode", &GameplayUpgrade::mode)
-        .Field("currentLevel", &GameplayUpgrade::currentLevel)
-        .Field("priceofme", &GameplayUpgrade::priceofme)
-        .Field("adimg", &GameplayUpgrade::adimg)
-        .Field("showvideo", &GameplayUpgrade::showvideo);
+    t.Field<&GameplayUpgrade::carname>()
+        .Field<&GameplayUpgrade::carlevel>()
+        .Field<&GameplayUpgrade::lvlprices>()
+        .Field<&GameplayUpgrade::score>()
+        .Field<&GameplayUpgrade::levl_text>()
+        .Field<&GameplayUpgrade::scoretxt>()
+        .Field<&GameplayUpgrade::pricetext>()
+        .Field<&GameplayUpgrade::coin>()
+        .Field<&GameplayUpgrade::btnimage>()
+        .Field<&GameplayUpgrade::coinsprite>()
+        .Field<&GameplayUpgrade::watchvieosprite>()
+        .Field<&GameplayUpgrade::levelmaxsprite>()
+        .Field<&GameplayUpgrade::mode>()
+        .Field<&GameplayUpgrade::currentLevel>()
+        .Field<&GameplayUpgrade::priceofme>()
+        .Field<&GameplayUpgrade::adimg>()
+        .Field<&GameplayUpgrade::showvideo>();
     t.Method("UpgradeEngine", &GameplayUpgrade::UpgradeEngine);
 }

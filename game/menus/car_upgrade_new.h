@@ -45,9 +45,7 @@ public:
     int currentCar = 0;
 
     void Awake() override { instance = this; }
-    static void Reflect(sling::TypeBuilder<car_upgrade_new>& t) {
-        t.Field("currentCar", &car_upgrade_new::currentCar);
-    }
+    static void Reflect(sling::TypeBuilder<car_upgrade_new>& t) { t.Field<&car_upgrade_new::currentCar>(); }
 };
 
 /// The boost upgrade; published when created.
@@ -59,7 +57,7 @@ public:
 
     void Awake() override { instance = this; }
     static void Reflect(sling::TypeBuilder<car_Boost_upgrade_new1>& t) {
-        t.Field("boosttime", &car_Boost_upgrade_new1::boosttime);
+        t.Field<&car_Boost_upgrade_new1::boosttime>();
     }
 };
 

@@ -30,5 +30,5 @@ public:
     void Awake() override;
     void OnPointerDown(sling::PointerEventData&) override;
 
-    static void Reflect(sling::TypeBuilder<C_ButtonSound>& t) { t.Field("button", &C_ButtonSound::button); }
+    static void Reflect(sling::TypeBuilder<C_ButtonSound>& t) { t.Field<&C_ButtonSound::button>(); }
 };

@@ -15,7 +15,7 @@ public:
     void Update() override;
 
     static void Reflect(sling::TypeBuilder<EntryScene>& t) {
-        t.Field("nextScene", &EntryScene::nextScene).Field("delay", &EntryScene::delay);
+        t.Field<&EntryScene::nextScene>().Field<&EntryScene::delay>();
     }
 
 private:

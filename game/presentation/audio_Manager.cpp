@@ -53,18 +53,18 @@ void audio_Manager::WinSound() {
 }
 
 void audio_Manager::Reflect(TypeBuilder<audio_Manager>& t) {
-    t.Field("clickAudio", &audio_Manager::clickAudio)
-        .Field("engineStartAudio", &audio_Manager::engineStartAudio)
-        .Field("coin", &audio_Manager::coin)
-        .Field("winClip", &audio_Manager::winClip)
-        .Field("blastClip", &audio_Manager::blastClip)
-        .Field("BricksClip", &audio_Manager::BricksClip)
-        .Field("failAudio", &audio_Manager::failAudio)
-        .Field("nitro", &audio_Manager::nitro)
-        .Field("slingstretch", &audio_Manager::slingstretch)
-        .Field("slingrelease", &audio_Manager::slingrelease)
-        .Field("accsound", &audio_Manager::accsound)
-        .Field("mainsource", &audio_Manager::mainsource);
+    t.Field<&audio_Manager::clickAudio>()
+        .Field<&audio_Manager::engineStartAudio>()
+        .Field<&audio_Manager::coin>()
+        .Field<&audio_Manager::winClip>()
+        .Field<&audio_Manager::blastClip>()
+        .Field<&audio_Manager::BricksClip>()
+        .Field<&audio_Manager::failAudio>()
+        .Field<&audio_Manager::nitro>()
+        .Field<&audio_Manager::slingstretch>()
+        .Field<&audio_Manager::slingrelease>()
+        .Field<&audio_Manager::accsound>()
+        .Field<&audio_Manager::mainsource>();
     t.Method("CoinSound", &audio_Manager::CoinSound)
         .Method("coinsoundnew", &audio_Manager::coinsoundnew)
         .Method("ClickSound", &audio_Manager::ClickSound)

@@ -20,8 +20,8 @@ public:
     void Awake() override { instance = this; }
 
     static void Reflect(sling::TypeBuilder<TimeReward>& t) {
-        t.Field("mainMenuAudio", &TimeReward::mainMenuAudio)
-            .Field("mainscorce", &TimeReward::mainscorce)
-            .Field("mainsceneaudio", &TimeReward::mainsceneaudio);
+        t.Field<&TimeReward::mainMenuAudio>()
+            .Field<&TimeReward::mainscorce>()
+            .Field<&TimeReward::mainsceneaudio>();
     }
 };

@@ -47,17 +47,13 @@ public:
     struct DetachableParts {
         SLING_RECORD(DetachableParts)
         Ref<sling::GameObject> part;
-        static void Reflect(sling::TypeBuilder<DetachableParts>& t) {
-            t.Field("part", &DetachableParts::part);
-        }
+        static void Reflect(sling::TypeBuilder<DetachableParts>& t) { t.Field<&DetachableParts::part>(); }
     };
 
     struct DetachableJoints {
         SLING_RECORD(DetachableJoints)
         Ref<sling::FixedJoint> joint;
-        static void Reflect(sling::TypeBuilder<DetachableJoints>& t) {
-            t.Field("joint", &DetachableJoints::joint);
-        }
+        static void Reflect(sling::TypeBuilder<DetachableJoints>& t) { t.Field<&DetachableJoints::joint>(); }
     };
 
     /// A loose part (door, bonnet) on a configurable joint: rigid until a crash frees its motions.

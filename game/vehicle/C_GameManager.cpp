@@ -41,6 +41,6 @@ void C_GameManager::FinishGame() {
 }
 
 void C_GameManager::Reflect(TypeBuilder<C_GameManager>& t) {
-    t.Field("gameCompleted", &C_GameManager::gameCompleted);
+    t.Field<&C_GameManager::gameCompleted>();
     t.Method("StartGame", &C_GameManager::StartGame).Method("FinishGame", &C_GameManager::FinishGame);
 }

@@ -16,9 +16,7 @@ public:
     void Awake() override;
     void Update() override;
 
-    static void Reflect(sling::TypeBuilder<C_InputManager>& t) {
-        t.Field("motorInput", &C_InputManager::motorInput);
-    }
+    static void Reflect(sling::TypeBuilder<C_InputManager>& t) { t.Field<&C_InputManager::motorInput>(); }
 
 private:
     static inline sling::StaticRef<C_InputManager> instance;

@@ -12,26 +12,26 @@ C_Settings* C_Settings::Instance() {
 }
 
 void C_Settings::Reflect(TypeBuilder<C_Settings>& t) {
-    t.Field("isMobileController", &C_Settings::isMobileController)
-        .Field("targetFrameRate", &C_Settings::targetFrameRate)
-        .Field("SkidmarksManager", &C_Settings::SkidmarksManager)
-        .Field("collisionParticles", &C_Settings::collisionParticles)
-        .Field("speedingParticles", &C_Settings::speedingParticles)
-        .Field("wheelParticles", &C_Settings::wheelParticles)
-        .Field("boostParticles", &C_Settings::boostParticles)
-        .Field("engineClip", &C_Settings::engineClip)
-        .Field("engineStartClip", &C_Settings::engineStartClip)
-        .Field("boostClip", &C_Settings::boostClip)
-        .Field("wheelSkidClip", &C_Settings::wheelSkidClip)
-        .Field("windClip", &C_Settings::windClip)
-        .Field("crashClip", &C_Settings::crashClip)
-        .Field("purchaseClip", &C_Settings::purchaseClip)
-        .Field("countingPointsAudioClip", &C_Settings::countingPointsAudioClip)
-        .Field("labelSlideAudioClip", &C_Settings::labelSlideAudioClip)
-        .Field("playerTag", &C_Settings::playerTag)
-        .Field("playerLayer", &C_Settings::playerLayer)
-        .Field("obstacleLayer", &C_Settings::obstacleLayer)
-        .Field("wheelColliderLayer", &C_Settings::wheelColliderLayer);
+    t.Field<&C_Settings::isMobileController>()
+        .Field<&C_Settings::targetFrameRate>()
+        .Field<&C_Settings::SkidmarksManager>()
+        .Field<&C_Settings::collisionParticles>()
+        .Field<&C_Settings::speedingParticles>()
+        .Field<&C_Settings::wheelParticles>()
+        .Field<&C_Settings::boostParticles>()
+        .Field<&C_Settings::engineClip>()
+        .Field<&C_Settings::engineStartClip>()
+        .Field<&C_Settings::boostClip>()
+        .Field<&C_Settings::wheelSkidClip>()
+        .Field<&C_Settings::windClip>()
+        .Field<&C_Settings::crashClip>()
+        .Field<&C_Settings::purchaseClip>()
+        .Field<&C_Settings::countingPointsAudioClip>()
+        .Field<&C_Settings::labelSlideAudioClip>()
+        .Field<&C_Settings::playerTag>()
+        .Field<&C_Settings::playerLayer>()
+        .Field<&C_Settings::obstacleLayer>()
+        .Field<&C_Settings::wheelColliderLayer>();
 }
 
 C_PlayerVehicles* C_PlayerVehicles::Instance() {
@@ -40,9 +40,9 @@ C_PlayerVehicles* C_PlayerVehicles::Instance() {
 }
 
 void C_PlayerVehicles::Vehicles::Reflect(TypeBuilder<Vehicles>& t) {
-    t.Field("carController", &Vehicles::carController).Field("price", &Vehicles::price);
+    t.Field<&Vehicles::carController>().Field<&Vehicles::price>();
 }
 
 void C_PlayerVehicles::Reflect(TypeBuilder<C_PlayerVehicles>& t) {
-    t.Field("vehicles", &C_PlayerVehicles::vehicles);
+    t.Field<&C_PlayerVehicles::vehicles>();
 }

@@ -26,9 +26,7 @@ void C_UIController::OnDisable() {
 }
 
 void C_UIController::Reflect(TypeBuilder<C_UIController>& t) {
-    t.Field("button", &C_UIController::button)
-        .Field("input", &C_UIController::input)
-        .Field("pressing", &C_UIController::pressing);
+    t.Field<&C_UIController::button>().Field<&C_UIController::input>().Field<&C_UIController::pressing>();
     t.Method("OnPress", &C_UIController::OnPress);
 }
 
@@ -45,6 +43,6 @@ void C_UIPoints::Display(int points) {
 }
 
 void C_UIPoints::Reflect(TypeBuilder<C_UIPoints>& t) {
-    t.Field("text", &C_UIPoints::text).Field("lifeTime", &C_UIPoints::lifeTime);
+    t.Field<&C_UIPoints::text>().Field<&C_UIPoints::lifeTime>();
     t.Method("Display", &C_UIPoints::Display);
 }

@@ -19,10 +19,10 @@ void IncreaseDrag::Update() {
 }
 
 void IncreaseDrag::Reflect(TypeBuilder<IncreaseDrag>& t) {
-    t.Field("DragON", &IncreaseDrag::DragON)
-        .Field("Car", &IncreaseDrag::Car)
-        .Field("value", &IncreaseDrag::value)
-        .Field("SlingShottex", &IncreaseDrag::SlingShottex)
-        .Field("slingshot", &IncreaseDrag::slingshot)
-        .Field("dropcar", &IncreaseDrag::dropcar);
+    t.Field<&IncreaseDrag::DragON>()
+        .Field<&IncreaseDrag::Car>()
+        .Field<&IncreaseDrag::value>()
+        .Field<&IncreaseDrag::SlingShottex>()
+        .Field<&IncreaseDrag::slingshot>()
+        .Field<&IncreaseDrag::dropcar>();
 }

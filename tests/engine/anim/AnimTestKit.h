@@ -43,12 +43,12 @@ public:
     void Boom() { missing->Ping(); }
 
     static void Reflect(TypeBuilder<AnimProbe>& t) {
-        t.Field("fillAmount", &AnimProbe::fillAmount)
-            .Field("color", &AnimProbe::color)
-            .Field("offset", &AnimProbe::offset)
-            .Field("highlighted", &AnimProbe::highlighted)
-            .Field("count", &AnimProbe::count)
-            .Field("label", &AnimProbe::label)
+        t.Field<&AnimProbe::fillAmount>()
+            .Field<&AnimProbe::color>()
+            .Field<&AnimProbe::offset>()
+            .Field<&AnimProbe::highlighted>()
+            .Field<&AnimProbe::count>()
+            .Field<&AnimProbe::label>()
             .Method("PlaySound", &AnimProbe::PlaySound)
             .Method("Ping", &AnimProbe::Ping)
             .Method("Boom", &AnimProbe::Boom);

@@ -21,9 +21,7 @@ struct Seat {
     SLING_RECORD(Seat)
     Ref<Transform> anchor;
     float height = 0.0f;
-    static void Reflect(TypeBuilder<Seat>& t) {
-        t.Field("anchor", &Seat::anchor).Field("height", &Seat::height);
-    }
+    static void Reflect(TypeBuilder<Seat>& t) { t.Field<&Seat::anchor>().Field<&Seat::height>(); }
 };
 
 class Holder : public ScriptBehaviour {
@@ -44,15 +42,15 @@ public:
     void OnEnable() override { g_wakes.push_back(name() + ".OnEnable"); }
 
     static void Reflect(TypeBuilder<Holder>& t) {
-        t.Field("self", &Holder::self)
-            .Field("wheel", &Holder::wheel)
-            .Field("outside", &Holder::outside)
-            .Field("sibling", &Holder::sibling)
-            .Field("sling", &Holder::sling)
-            .Field("parts", &Holder::parts)
-            .Field("seat", &Holder::seat)
-            .Field("count", &Holder::count)
-            .Field("label", &Holder::label);
+        t.Field<&Holder::self>()
+            .Field<&Holder::wheel>()
+            .Field<&Holder::outside>()
+            .Field<&Holder::sibling>()
+            .Field<&Holder::sling>()
+            .Field<&Holder::parts>()
+            .Field<&Holder::seat>()
+            .Field<&Holder::count>()
+            .Field<&Holder::label>();
     }
 };
 

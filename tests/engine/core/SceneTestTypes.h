@@ -53,7 +53,7 @@ public:
     void Start() override { Note("Start"); }
     void Update() override { Note("Update"); }
     void OnDisable() override { Note("OnDisable@" + SceneManager::GetActiveScene().name()); }
-    static void Reflect(TypeBuilder<SceneProbe>& t) { t.Field("label", &SceneProbe::label); }
+    static void Reflect(TypeBuilder<SceneProbe>& t) { t.Field<&SceneProbe::label>(); }
 
 private:
     void Note(const std::string& what) { Events().push_back(what + ":" + (label.empty() ? name() : label)); }
@@ -65,9 +65,7 @@ struct WheelRecord {
     Ref<Transform> model;
     std::vector<int> spokes;
     static void Reflect(TypeBuilder<WheelRecord>& t) {
-        t.Field("radius", &WheelRecord::radius)
-            .Field("model", &WheelRecord::model)
-            .Field("spokes", &WheelRecord::spokes);
+        t.Field<&WheelRecord::radius>().Field<&WheelRecord::model>().Field<&WheelRecord::spokes>();
     }
 };
 
@@ -100,24 +98,24 @@ public:
     void Say(std::string word) { lastWord = std::move(word); }
 
     static void Reflect(TypeBuilder<SceneGadget>& t) {
-        t.Field("count", &SceneGadget::count)
-            .Field("speed", &SceneGadget::speed)
-            .Field("flag", &SceneGadget::flag)
-            .Field("text", &SceneGadget::text)
-            .Field("gear", &SceneGadget::gear)
-            .Field("tint", &SceneGadget::tint)
-            .Field("offset", &SceneGadget::offset)
-            .Field("turn", &SceneGadget::turn)
-            .Field("mask", &SceneGadget::mask)
-            .Field("curve", &SceneGadget::curve)
-            .Field("target", &SceneGadget::target)
-            .Field("pivot", &SceneGadget::pivot)
-            .Field("probe", &SceneGadget::probe)
-            .Field("other", &SceneGadget::other)
-            .Field("wheels", &SceneGadget::wheels)
-            .Field("list", &SceneGadget::list)
-            .Field("mesh", &SceneGadget::mesh)
-            .Field("onClick", &SceneGadget::onClick)
+        t.Field<&SceneGadget::count>()
+            .Field<&SceneGadget::speed>()
+            .Field<&SceneGadget::flag>()
+            .Field<&SceneGadget::text>()
+            .Field<&SceneGadget::gear>()
+            .Field<&SceneGadget::tint>()
+            .Field<&SceneGadget::offset>()
+            .Field<&SceneGadget::turn>()
+            .Field<&SceneGadget::mask>()
+            .Field<&SceneGadget::curve>()
+            .Field<&SceneGadget::target>()
+            .Field<&SceneGadget::pivot>()
+            .Field<&SceneGadget::probe>()
+            .Field<&SceneGadget::other>()
+            .Field<&SceneGadget::wheels>()
+            .Field<&SceneGadget::list>()
+            .Field<&SceneGadget::mesh>()
+            .Field<&SceneGadget::onClick>()
             .Method("Hit", &SceneGadget::Hit)
             .Method("Add", &SceneGadget::Add)
             .Method("Say", &SceneGadget::Say);
@@ -132,9 +130,7 @@ public:
     std::vector<std::string> names;
     Ref<GameObject> carTemplate;
     static void Reflect(TypeBuilder<TuningAsset>& t) {
-        t.Field("boost", &TuningAsset::boost)
-            .Field("names", &TuningAsset::names)
-            .Field("carTemplate", &TuningAsset::carTemplate);
+        t.Field<&TuningAsset::boost>().Field<&TuningAsset::names>().Field<&TuningAsset::carTemplate>();
     }
 };
 

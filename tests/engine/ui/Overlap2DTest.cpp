@@ -17,9 +17,7 @@ class StepSpinner : public ScriptBehaviour {
 public:
     float degreesPerStep = -9.0f;
     void FixedUpdate() override { transform()->Rotate({0, 0, degreesPerStep}); }
-    static void Reflect(TypeBuilder<StepSpinner>& t) {
-        t.Field("degreesPerStep", &StepSpinner::degreesPerStep);
-    }
+    static void Reflect(TypeBuilder<StepSpinner>& t) { t.Field<&StepSpinner::degreesPerStep>(); }
 };
 
 std::string Wedge() {

@@ -39,7 +39,7 @@ public:
     void Released() { Heard().push_back(id + ":released"); }
 
     static void Reflect(TypeBuilder<PointerRecorder>& t) {
-        t.Field("id", &PointerRecorder::id).Method("Released", &PointerRecorder::Released);
+        t.Field<&PointerRecorder::id>().Method("Released", &PointerRecorder::Released);
     }
 };
 
