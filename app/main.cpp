@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "0.1.0";
+constexpr const char* kVersion = SLING_VERSION;  // written once, in the top-level CMakeLists.txt
 
 // "1280x720" -> 1280, 720; sizes up to 16384 on a side.
 bool ParseSize(const std::string& text, int& w, int& h) {

@@ -8,6 +8,10 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=1
 
 "$root/tools/setup-deps.sh"
 
+echo "== formatting (clang-format)"
+(cd "$root" && find engine game app tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror)
+
 echo "== build (RelWithDebInfo)"
 cmake -S "$root" --preset release -DSLING_BUILD_TESTS=ON -DSLING_BUILD_BENCH=ON >/dev/null
 cmake --build "$root/build" -j "$jobs"

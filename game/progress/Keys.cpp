@@ -3,35 +3,35 @@
 namespace Keys {
 namespace {
 
-std::string WithMode(std::string_view prefix, int mode) {
+std::string WithMode(std::string_view prefix, int modeIndex) {
     std::string key(prefix);
-    if (mode != 0) key += std::to_string(mode);
+    if (modeIndex != 0) key += std::to_string(modeIndex);
     return key;
 }
 
-bool IsMode(int mode) {
-    return mode >= 0 && mode <= 2;
+bool IsMode(int modeIndex) {
+    return modeIndex >= 0 && modeIndex <= 2;
 }
 
 }  // namespace
 
-std::string Quest(int mode) {
-    return WithMode("Quest", mode);
+std::string Quest(int modeIndex) {
+    return WithMode("Quest", modeIndex);
 }
-std::string NewLevel(int mode) {
-    return WithMode("NewLevel", mode);
+std::string NewLevel(int modeIndex) {
+    return WithMode("NewLevel", modeIndex);
 }
-std::string SavedQuest(int mode) {
-    return WithMode("SavedQuest", mode);
+std::string SavedQuest(int modeIndex) {
+    return WithMode("SavedQuest", modeIndex);
 }
 
 std::string TotalScore(int car) {
     return "TotalScore" + std::to_string(car);
 }
 
-std::optional<std::string> TempCar(int mode, int car) {
-    if (!IsMode(mode) || car < 0 || car > 2) return std::nullopt;
-    return "TempCar" + std::to_string(3 * mode + car + 1);
+std::optional<std::string> TempCar(int modeIndex, int car) {
+    if (!IsMode(modeIndex) || car < 0 || car > 2) return std::nullopt;
+    return "TempCar" + std::to_string(3 * modeIndex + car + 1);
 }
 
 std::string Level(int globalLevel, int car) {
@@ -48,18 +48,18 @@ std::string carlvls(int car) {
     return "car" + std::to_string(car + 1) + "lvls";
 }
 
-std::optional<std::string> engine(int mode, int car) {
-    if (!IsMode(mode)) return std::nullopt;
-    return WithMode("engine", mode) + std::to_string(car);
+std::optional<std::string> engine(int modeIndex, int car) {
+    if (!IsMode(modeIndex)) return std::nullopt;
+    return WithMode("engine", modeIndex) + std::to_string(car);
 }
 
-std::optional<std::string> boost(int mode, int car) {
-    if (!IsMode(mode)) return std::nullopt;
-    return WithMode("boost", mode) + std::to_string(car);
+std::optional<std::string> boost(int modeIndex, int car) {
+    if (!IsMode(modeIndex)) return std::nullopt;
+    return WithMode("boost", modeIndex) + std::to_string(car);
 }
 
-std::string bonus(std::string_view carObjectName, int mode, int currentLevel) {
-    return std::string(carObjectName) + std::to_string(mode) + std::to_string(currentLevel) + "bonus";
+std::string bonus(std::string_view carObjectName, int modeIndex, int currentLevel) {
+    return std::string(carObjectName) + std::to_string(modeIndex) + std::to_string(currentLevel) + "bonus";
 }
 
 std::string EngineLevel(std::string_view vehicleObjectName) {

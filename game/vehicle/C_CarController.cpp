@@ -70,10 +70,10 @@ void C_CarController::CheckLayers() {
             "Player Layer selected in Settings doesn't exist on your Tags & Layers. Go to Edit --> Project "
             "Settings --> Tags & Layers, and create a new layer named ''" +
             settings->playerLayer + "''.");
-        for (Transform* t : everything) t->gameObject()->layer = 0;
+        for (Transform* part : everything) part->gameObject()->layer = 0;
         return;
     }
-    for (Transform* t : everything) t->gameObject()->layer = playerLayer;
+    for (Transform* part : everything) part->gameObject()->layer = playerLayer;
     gameObject()->tag = settings->playerTag;
 
     auto wheelColliders = gameObject()->GetComponentsInChildren<WheelCollider>(true);

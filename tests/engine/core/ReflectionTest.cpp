@@ -2,8 +2,8 @@
 // that must keep another key says so in its Reflect.
 #include <gtest/gtest.h>
 
-#include "engine/core/Reflection.h"
 #include "SceneTestTypes.h"
+#include "engine/core/Reflection.h"
 
 namespace {
 
