@@ -194,8 +194,9 @@ struct FieldTable {
 FieldTable& FieldsOf(const TypeInfo& type) {
     static std::unordered_map<const TypeInfo*, FieldTable> tables;
     auto [it, made] = tables.try_emplace(&type);
-    if (made) type.ForEachField([&](const FieldInfo& f) { it->second.fields.push_back(&f); });
-    return it->second;
+    FieldTable& table = it->second;
+    if (made) type.ForEachField([&table](const FieldInfo& f) { table.fields.push_back(&f); });
+    return table;
 }
 
 // ---- the builder ----
