@@ -199,7 +199,10 @@ void BM_SceneLoadRendered(benchmark::State& state) {
         std::string root = object(fmt::format("Group{}", g), 0);
         root.pop_back();
         root += R"(, "children": [)";
-        for (int p = 0; p < 9; ++p) root += (p ? "," : "") + object(fmt::format("Piece{}", p), p + 1);
+        for (int p = 0; p < 9; ++p) {
+            if (p) root += ',';
+            root += object(fmt::format("Piece{}", p), p + 1);
+        }
         root += "]}";
         s += root;
     }

@@ -876,7 +876,7 @@ bool WriteScene() {
 
     // One sling reference per global level; under an object at the origin, so local is world.
     Obj refs("SlingPositions");
-    for (int L = 0; L < 60; ++L) refs.Child(Obj("L" + std::to_string(L)).Rot({0, -90, 0}));
+    for (int L = 0; L < 60; ++L) refs.Child(Obj(std::string("L").append(std::to_string(L))).Rot({0, -90, 0}));
     objects.push_back(refs.j);
 
     objects.push_back(Obj("ShootDirection").At({-300, 0.02f, 0}).j);

@@ -89,7 +89,7 @@ const std::string& ContentRoot() {
             s.contentRoot = WithoutTrailingSlash(SLING_CONTENT_ROOT);
         } else {
             s.contentRoot = WithoutTrailingSlash(TakeSdlString(SDL_GetBasePath()));
-            if (s.contentRoot.empty()) s.contentRoot = ".";
+            if (s.contentRoot.empty()) s.contentRoot.assign(1, '.');
         }
     }
     return s.contentRoot;
