@@ -167,7 +167,7 @@ public:
         rt.RunFrames(1);
         Vector2 at = press;
         for (int i = 1; i <= 10; ++i) {
-            float t = i / 10.0f;
+            float t = static_cast<float>(i) / 10.0f;
             at = pixels(rest.x + pressOffset_ + aim_ * t, rest.y - pull_ * t);
             push(InputEventType::PointerMove, at);
             rt.RunFrames(1);

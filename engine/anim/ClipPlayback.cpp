@@ -75,7 +75,7 @@ void ClipPlayback::SetTime(float t) {
 float ClipPlayback::normalizedTime() const {
     if (!clip_) return 0.0f;
     if (clip_->length <= 0.0f) return playing_ ? 0.0f : 1.0f;
-    return loops_ + time_ / clip_->length;
+    return static_cast<float>(loops_) + time_ / clip_->length;
 }
 
 bool ClipPlayback::Sample(float t) {

@@ -154,16 +154,16 @@ int DateTime::Millisecond() const {
 }
 
 DateTime DateTime::AddDays(double days) const {
-    return FromTicks(ClampTicks(ms_ + days * 86'400'000.0));
+    return FromTicks(ClampTicks(static_cast<double>(ms_) + days * 86'400'000.0));
 }
 DateTime DateTime::AddHours(double hours) const {
-    return FromTicks(ClampTicks(ms_ + hours * 3'600'000.0));
+    return FromTicks(ClampTicks(static_cast<double>(ms_) + hours * 3'600'000.0));
 }
 DateTime DateTime::AddMinutes(double minutes) const {
-    return FromTicks(ClampTicks(ms_ + minutes * 60'000.0));
+    return FromTicks(ClampTicks(static_cast<double>(ms_) + minutes * 60'000.0));
 }
 DateTime DateTime::AddSeconds(double seconds) const {
-    return FromTicks(ClampTicks(ms_ + seconds * 1000.0));
+    return FromTicks(ClampTicks(static_cast<double>(ms_) + seconds * 1000.0));
 }
 DateTime DateTime::Add(TimeSpan span) const {
     return FromTicks(ClampTicks(static_cast<double>(ms_) + static_cast<double>(span.Ticks())));

@@ -177,7 +177,9 @@ void Destructible::GeneratePieces() {
         for (int j = 0; j < n; ++j)
             for (int k = 0; k < n; ++k) {
                 const Vector3 centre =
-                    local.min() + Vector3::Scale(cell, Vector3(i + 0.5f, j + 0.5f, k + 0.5f));
+                    local.min() +
+                    Vector3::Scale(cell, Vector3(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f,
+                                                 static_cast<float>(k) + 0.5f));
                 GameObject* g = GameObject::Create(prop->name + " fragment " + std::to_string(index++));
                 g->layer = prop->layer;
                 if (Transform* p = t->parent()) g->transform()->SetParent(p, false);

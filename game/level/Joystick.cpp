@@ -52,8 +52,10 @@ void Joystick::Start() {
 void Joystick::UpdateVirtualAxes(Vector3 value) {
     // Kept as the game has always written it: the rest position weighs in fifty times.
     Vector3 delta = value - m_StartPos * 50.0f;
-    if (m_UseX && m_HorizontalVirtualAxis) m_HorizontalVirtualAxis->Update(delta.x / MovementRange);
-    if (m_UseY && m_VerticalVirtualAxis) m_VerticalVirtualAxis->Update(delta.y / MovementRange);
+    if (m_UseX && m_HorizontalVirtualAxis)
+        m_HorizontalVirtualAxis->Update(delta.x / static_cast<float>(MovementRange));
+    if (m_UseY && m_VerticalVirtualAxis)
+        m_VerticalVirtualAxis->Update(delta.y / static_cast<float>(MovementRange));
 }
 
 void Joystick::MoveKnob(Vector3 position) {
