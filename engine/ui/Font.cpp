@@ -41,14 +41,22 @@ constexpr int kMaxGlyphEms = 4;
 /// every size, and no font program runs.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_AUTOHINT | FT_LOAD_NO_BITMAP;
 
-const char* FreeTypeMessage(FT_Error error) {
+// FreeType's messages, from its own list of errors.
+struct FreeTypeError {
+    int code;
+    const char* message;
+};
+// clang-format off
 #undef FTERRORS_H_
-#define FT_ERROR_START_LIST switch (error) {
-#define FT_ERRORDEF(e, v, s)      \
-    case v: return s;             \
-        #define FT_ERROR_END_LIST \
-    }
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST const FreeTypeError kFreeTypeErrors[] = {
+#define FT_ERROR_END_LIST {0, nullptr}};
 #include FT_ERRORS_H
+// clang-format on
+
+const char* FreeTypeMessage(FT_Error error) {
+    for (const FreeTypeError& e : kFreeTypeErrors)
+        if (e.message && e.code == error) return e.message;
     return "unknown error";
 }
 
