@@ -22,6 +22,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "game/presentation/GameArt.h"
 
 namespace sling {
 namespace {
@@ -76,6 +77,7 @@ void FrameCPU(benchmark::State& state, bool shadows) {
     }
     Runtime& rt = *r.rt;
     Content::SetReader(&Paths::ReadAsset);
+    RegisterGameArt();  // the showcase's widgets are drawn with the game's UI art
     std::string error;
     auto text = Paths::ReadAsset("scenes/showcase.scene.json");
     if (!text || !SceneManager::OpenSceneFromText(*text, "showcase", error)) {

@@ -13,6 +13,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
+#include "game/presentation/GameArt.h"
 
 namespace sling {
 namespace {
@@ -74,6 +75,7 @@ void BM_UIFrameShowcase(benchmark::State& state) {
     o.headless = true;
     Runtime rt(o);
     StartEngine(rt);
+    RegisterGameArt();  // the showcase's widgets are drawn with the game's UI art
     std::string error;
     if (!SceneManager::OpenSceneFile("scenes/showcase.scene.json", error)) {
         state.SkipWithError(error.c_str());

@@ -12,6 +12,7 @@
 #include "game/menus/car_upgrade_new.h"
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
+#include "game/presentation/GameArt.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
+    RegisterGameArt();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
     RegisterType<TimeReward>();

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
-  libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  libfreetype-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )
 
 missing=()

@@ -44,9 +44,12 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path, std::string& err
         return nullptr;
     }
     std::string why;
-    auto t = Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why);
-    if (!t) error = file + ": " + why;
-    return t;
+    if (auto t = Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why))
+        return t;
+    // A file that is not there is a wrong reference and refused; a damaged one costs only its
+    // picture: what uses it shows the checker instead.
+    Log::Error(file + ": " + why + "; the checker texture is shown instead");
+    return MakeBuiltinTexture("checker");
 }
 
 template <class T>

@@ -4,7 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace sling {
 
@@ -44,7 +46,73 @@ void Texture2D::SetPixels32(int width, int height, std::vector<Color32> rgba) {
     Apply();
 }
 
+namespace {
+
+uint32_t ReadU32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
+}
+
+uint32_t Crc32(const uint8_t* p, size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t c = 0xffffffffu;
+    for (size_t i = 0; i < n; ++i) c = table[(c ^ p[i]) & 0xff] ^ (c >> 8);
+    return c ^ 0xffffffffu;
+}
+
+std::string ChunkName(const uint8_t* p) {
+    std::string s(4, '?');
+    for (size_t i = 0; i < 4; ++i)
+        if (p[i] >= 0x20 && p[i] < 0x7f) s[i] = static_cast<char>(p[i]);
+    return "'" + s + "'";
+}
+
+/// The PNG wrapper: the signature, then chunks that lie inside the file and match their CRCs,
+/// from an IHDR of a size we take to an IEND. Empty when sound, otherwise why not.
+std::string CheckPng(const uint8_t* b, size_t size) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(b, kSignature, 8) != 0) return "not a PNG file";
+    if (size > (1u << 30)) return "the file is larger than 1 GB";
+    size_t at = 8;
+    bool first = true;
+    for (;;) {
+        if (size - at < 12) return "the file ends before its last chunk";
+        size_t length = ReadU32(b + at);
+        const uint8_t* type = b + at + 4;
+        if (length > size - at - 12) return "the file ends inside chunk " + ChunkName(type);
+        if (Crc32(type, length + 4) != ReadU32(type + 4 + length))
+            return "chunk " + ChunkName(type) + " does not match its CRC (the file is damaged)";
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != 13)
+                return "the file does not start with its header";
+            uint32_t w = ReadU32(type + 4), h = ReadU32(type + 8);
+            if (w == 0 || h == 0) return "an image of no pixels";
+            if (w > static_cast<uint32_t>(Texture2D::kMaxDecodeSize) ||
+                h > static_cast<uint32_t>(Texture2D::kMaxDecodeSize))
+                return std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+                       std::to_string(Texture2D::kMaxDecodeSize) + " on a side";
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return {};
+        at += 12 + length;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::Decode(const uint8_t* bytes, size_t size, std::string& error) {
+    if (std::string why = CheckPng(bytes, size); !why.empty()) {
+        error = "not a readable image (" + why + ")";
+        return nullptr;
+    }
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &channels, 4);
     if (!data) {

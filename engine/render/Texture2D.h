@@ -54,7 +54,10 @@ public:
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
-    /// Decodes a PNG (or any format stb_image reads) from memory; null with `error` on failure.
+    /// Decodes a PNG file from memory; null with a one-line `error` on failure. Image files are not
+    /// trusted: the file must be a PNG whose chunks lie inside it and match their CRCs, at most
+    /// kMaxDecodeSize pixels on a side, before stb_image decodes it (no other format reaches it).
+    static constexpr int kMaxDecodeSize = 8192;
     static std::shared_ptr<Texture2D> Decode(const uint8_t* bytes, size_t size, std::string& error);
     /// Writes the texture as a PNG file; false with `error` on failure.
     bool WritePng(const std::string& path, std::string& error) const;

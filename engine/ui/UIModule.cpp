@@ -72,7 +72,8 @@ void RegisterUITypes() {
     RegisterType<CircleCollider2D>();
     RegisterType<PolygonCollider2D>();
     RegisterFontLoader();
-    // "sprite:ui/<name>" is the UI's own vector art; every other sprite is the render module's.
+    // "sprite:ui/<name>" is vector art registered with UIArt (the game registers its own); every
+    // other sprite is the render module's.
     AssetLoader files = Assets::FindLoader("sprite");
     Assets::RegisterLoader("sprite",
                            [files](const std::string& path, std::string& error) -> std::shared_ptr<Asset> {

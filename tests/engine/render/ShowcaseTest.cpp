@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
+#include "game/presentation/GameArt.h"
 #include "support/Harness.h"
 
 #if __has_include("engine/ui/RectTransform.h")
@@ -26,7 +27,9 @@ float Luma(Color c) {
 
 class ShowcaseTest : public ::testing::Test {
 protected:
-    ShowcaseTest() : h(test::InMemoryPrefs()) {}
+    // The showcase's widgets are drawn with the game's UI art (its pictures are checked in
+    // tests/game/presentation).
+    ShowcaseTest() : h(test::InMemoryPrefs()) { RegisterGameArt(); }
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(InstallOffscreenRender(h.rt(), error)) << error;
@@ -126,21 +129,6 @@ TEST_F(ShowcaseTest, TheTitleLabelIsWrittenInWhite) {
     // Glyph strokes fill a good part of the box; the sky behind it has no pure white.
     EXPECT_GT(white, (b.x1 - b.x0) * (b.y1 - b.y0) / 20);
     EXPECT_EQ(whiteWithout, 0);
-}
-
-TEST_F(ShowcaseTest, TheCoinImageShowsItsGold) {
-    GameObject* coin = GameObject::Find("Canvas/Coins/Coin");
-    if (!coin) GTEST_SKIP() << "the showcase has no coin image yet";
-    PixelBox b = BoxOf(coin);
-    auto gold = [](Color c) { return c.r > 0.75f && c.g > 0.45f && c.g < 0.9f && c.b < 0.35f; };
-    int with = 0, without = 0, all = 0;
-    for (int y = b.y0; y <= b.y1; ++y)
-        for (int x = b.x0; x <= b.x1; ++x, ++all) {
-            with += gold(withUI->GetPixel(x, y));
-            without += gold(world->GetPixel(x, y));
-        }
-    EXPECT_GT(with, all / 3) << with << " of " << all << " pixels are gold";
-    EXPECT_LT(without, all / 20);
 }
 #endif
 

@@ -1,0 +1,16 @@
+// The game's UI art: its panels, buttons and badges, its icons (coin, star, lock, video, restart,
+// arrows, ...), the fortune wheel's segment, and the gold they share. Each is a signed-distance
+// picture registered with the engine's UI art under its name, so scene files show it as
+// "sprite:ui/<name>" (for example "sprite:ui/coin").
+//
+// Names: panel, button, pill, badge, circle, ring, knob, star, coin, lock, arrowLeft, arrowRight,
+// arrowUp, arrowDown, play, pause, home, restart, music, video, check, cross, wheelSegment.
+//
+// Shapes are white or lightly shaded so an Image's colour tints them; the star, the coin and the
+// lock carry their own gold. Panels and buttons fill their whole rect with corners of a fixed size
+// in units; icons keep their proportions, centred in the rect; the wheel segment is a wedge from
+// the middle of the rect's bottom edge out to its top (its sprite pivots at (0.5, 0) to turn).
+#pragma once
+
+/// Registers every picture above (once; later calls do nothing). RegisterGameTypes calls it.
+void RegisterGameArt();

@@ -1,0 +1,212 @@
+// The game's UI art: every sprite:ui name the scenes use is registered, the tintable pictures
+// carry no colour of their own while the gold ones carry the game's gold, icons keep their
+// proportions and fills cover their rects; and on screen, the showcase's widgets keep their places
+// on a desktop and a phone and its coin shows its gold (drawn offscreen, skipped without GL).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Paths.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIArt.h"
+#include "game/presentation/GameArt.h"
+#include "support/Harness.h"
+
+namespace sling::test {
+namespace {
+
+const char* const kCatalogue[] = {"panel",   "button",    "pill",  "badge", "circle",      "ring",
+                                  "knob",    "star",      "coin",  "lock",  "arrowLeft",   "arrowRight",
+                                  "arrowUp", "arrowDown", "play",  "pause", "home",        "restart",
+                                  "music",   "video",     "check", "cross", "wheelSegment"};
+
+std::vector<Color32> Raster(const char* name, int w, int h, float unitPixels) {
+    auto sprite = UIArt::Find(name);
+    EXPECT_TRUE(sprite) << name;
+    std::vector<Color32> px(static_cast<size_t>(w) * h);
+    if (const VectorArt* art = sprite ? UIArt::ArtOf(sprite.get()) : nullptr)
+        art->Rasterise(w, h, unitPixels, px.data());
+    return px;
+}
+
+class GameArtTest : public ::testing::Test {
+protected:
+    GameArtTest() { RegisterGameArt(); }
+    Harness h{InMemoryPrefs()};  // the engine's sprite loader, a clean asset cache
+};
+
+TEST_F(GameArtTest, EveryUISpriteTheScenesNameIsRegistered) {
+    for (const char* name : kCatalogue) {
+        std::string error;
+        auto sprite =
+            std::dynamic_pointer_cast<Sprite>(Assets::Load(std::string("sprite:ui/") + name, error));
+        ASSERT_TRUE(sprite) << name << ": " << error;
+        EXPECT_EQ(sprite, UIArt::Find(name)) << name << ": one sprite per picture";
+        EXPECT_TRUE(UIArt::ArtOf(sprite.get())) << name << ": images find its vector form";
+        ASSERT_TRUE(sprite->texture) << name << ": sprite renderers get a picture";
+        EXPECT_GT(sprite->texture->width(), 0);
+    }
+    EXPECT_EQ(UIArt::Find("wheelSegment")->pivot, Vector2(0.5f, 0.0f)) << "the segment turns about the hub";
+    EXPECT_EQ(UIArt::Find("coin")->pivot, Vector2(0.5f, 0.5f));
+    // Every reference in the committed scenes and prefabs resolves.
+    const std::regex ref("\"sprite:ui/([A-Za-z0-9_]+)\"");
+    std::set<std::string> named;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(Paths::ContentRoot() + "/scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), ref), end; it != end; ++it) named.insert((*it)[1]);
+    }
+    EXPECT_GT(named.size(), 15u) << "the scenes were found";
+    for (const std::string& name : named) EXPECT_TRUE(UIArt::Find(name)) << "sprite:ui/" << name;
+}
+
+TEST_F(GameArtTest, TintablePicturesAreNeutralAndTheGoldOnesCarryTheirGold) {
+    const std::set<std::string> gold = {"star", "coin", "lock"};
+    for (const char* name : kCatalogue) {
+        auto px = Raster(name, 96, 96, 1.5f);
+        int coloured = 0, golden = 0, seen = 0;
+        for (const Color32& c : px) {
+            if (c.a == 0) continue;
+            ++seen;
+            coloured += std::abs(c.r - c.g) > 1 || std::abs(c.g - c.b) > 1;
+            golden += c.r > 180 && c.g > 100 && c.g < 230 && c.b < 90;
+        }
+        EXPECT_GT(seen, 96 * 96 / 20) << name << " draws something";
+        if (gold.count(name))
+            EXPECT_GT(golden, seen / 3) << name << ": " << golden << " of " << seen << " pixels are gold";
+        else
+            EXPECT_EQ(coloured, 0) << name << " must stay grey so the image colour tints it";
+    }
+}
+
+TEST_F(GameArtTest, IconsKeepTheirProportionsAndFillsCoverTheRect) {
+    struct FitCase {
+        const char* name;
+        int x, y;
+        bool opaque;
+    };
+    // Drawn in a 200 x 100 rect at one pixel per unit.
+    const FitCase cases[] = {
+        {"circle", 100, 50, true},       {"circle", 20, 50, false},      // a round circle, centred
+        {"circle", 180, 50, false},      {"coin", 100, 95, true},        //
+        {"panel", 100, 50, true},        {"panel", 4, 50, true},         // a panel spans the width
+        {"panel", 0, 0, false},          {"button", 196, 50, true},      // with rounded corners
+        {"wheelSegment", 100, 2, true},  {"wheelSegment", 2, 2, false},  // a wedge from the hub
+        {"wheelSegment", 100, 97, true},
+    };
+    for (const FitCase& c : cases) {
+        auto px = Raster(c.name, 200, 100, 1.0f);
+        uint8_t a = px[static_cast<size_t>(c.y) * 200 + c.x].a;
+        if (c.opaque)
+            EXPECT_GT(a, 200) << c.name << " at " << c.x << "," << c.y;
+        else
+            EXPECT_LT(a, 30) << c.name << " at " << c.x << "," << c.y;
+    }
+}
+
+/// The pixel rectangle a UI element covers, clipped to a frame of w x h.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox BoxOf(GameObject* g, int w, int h) {
+    Vector2 c[4];
+    g->GetComponent<RectTransform>()->GetScreenCorners(c);
+    float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
+    for (const Vector2& p : c)
+        x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y), x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
+    return {std::max(0, int(x0)), std::max(0, int(y0)), std::min(w - 1, int(x1)), std::min(h - 1, int(y1))};
+}
+
+std::shared_ptr<Texture2D> RenderUI(Harness& h, const std::string& png) {
+    h.Frames(2);  // each frame draws the UI after the scene
+    auto frame = CaptureFrame();
+    if (frame) {
+        std::string error;
+        frame->WritePng(std::string(SLING_TEST_BINARY_DIR) + "/" + png, error);
+    }
+    return frame;
+}
+
+TEST(GameArtOnScreen, TheShowcaseCanvasKeepsItsPlacesOnADesktopAndAPhone) {
+    RegisterGameArt();
+    struct SizeCase {
+        int w, h;
+        const char* png;
+    };
+    for (SizeCase c :
+         {SizeCase{1280, 720, "ui-showcase.png"}, SizeCase{2400, 1080, "ui-showcase-phone.png"}}) {
+        SCOPED_TRACE(c.png);
+        HarnessOptions o = InMemoryPrefs();
+        o.screenWidth = c.w;
+        o.screenHeight = c.h;
+        Harness h(o);
+        std::string error;
+        if (!InstallOffscreenRender(h.rt(), error)) GTEST_SKIP() << "no GL context here: " << error;
+        ASSERT_TRUE(h.OpenSceneFile("scenes/showcase.scene.json")) << h.lastError();
+        auto frame = RenderUI(h, c.png);
+        UninstallRender(h.rt());
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->width(), c.w);
+        float s = c.h / 720.0f;  // pixels per unit on both screens (both are 16:9 or wider)
+        // The play button's green face, 130 units left of the bottom centre.
+        Color play = frame->GetPixel(static_cast<int>(c.w / 2 - 160 * s), static_cast<int>(50 * s));
+        EXPECT_GT(play.g, 0.6f);
+        EXPECT_LT(play.r, 0.45f);
+        // The pause badge keeps 20 units from the top-right corner: orange there.
+        Color pause = frame->GetPixel(static_cast<int>(c.w - 30 * s), static_cast<int>(c.h - 52 * s));
+        EXPECT_GT(pause.r, 0.85f);
+        EXPECT_GT(pause.g, 0.4f);
+        EXPECT_LT(pause.b, 0.35f);
+        // The title's white letters at the top centre.
+        int white = 0;
+        for (int y = static_cast<int>(c.h - 95 * s); y < static_cast<int>(c.h - 30 * s); ++y)
+            for (int x = static_cast<int>(c.w / 2 - 200 * s); x < static_cast<int>(c.w / 2 + 200 * s); ++x) {
+                Color p = frame->GetPixel(x, y);
+                white += p.r > 0.95f && p.g > 0.95f && p.b > 0.95f;
+            }
+        EXPECT_GT(white, static_cast<int>(2500 * s * s));
+    }
+}
+
+TEST(GameArtOnScreen, TheShowcaseCoinShowsItsGold) {
+    RegisterGameArt();
+    Harness h(InMemoryPrefs());
+    std::string error;
+    if (!InstallOffscreenRender(h.rt(), error)) GTEST_SKIP() << "no GL context here: " << error;
+    ASSERT_TRUE(h.OpenSceneFile("scenes/showcase.scene.json")) << h.lastError();
+    h.Frames(3);
+    auto withUI = CaptureFrame();
+    GameObject* canvas = GameObject::Find("Canvas");
+    GameObject* coin = GameObject::Find("Canvas/Coins/Coin");
+    ASSERT_TRUE(withUI && canvas && coin) << "the showcase shows a coin image in Canvas/Coins/Coin";
+    canvas->SetActive(false);
+    h.Frame();
+    auto world = CaptureFrame();
+    UninstallRender(h.rt());
+    ASSERT_TRUE(world);
+    PixelBox b = BoxOf(coin, withUI->width(), withUI->height());
+    auto isGold = [](Color c) { return c.r > 0.75f && c.g > 0.45f && c.g < 0.9f && c.b < 0.35f; };
+    int with = 0, without = 0, all = 0;
+    for (int y = b.y0; y <= b.y1; ++y)
+        for (int x = b.x0; x <= b.x1; ++x, ++all) {
+            with += isGold(withUI->GetPixel(x, y));
+            without += isGold(world->GetPixel(x, y));
+        }
+    EXPECT_GT(with, all / 3) << with << " of " << all << " pixels are gold";
+    EXPECT_LT(without, all / 20) << "the gold is the coin's, not the scene's behind it";
+}
+
+}  // namespace
+}  // namespace sling::test
