@@ -162,13 +162,6 @@ sling::test::AppRunOptions FolderInPlaceOfTheJournalIndex(const fs::path& dir) {
     return HandOver(dir);  // only the folder stands in the way
 }
 
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_F(PrefsCli, AWriteThatCannotBeStoredIsOneLineAndStatusOneAndTheStoreStaysAsItWas) {
     const Unwritable conditions[] = {
         {"read-only file", ReadOnlyFile},
@@ -185,7 +178,7 @@ TEST_F(PrefsCli, AWriteThatCannotBeStoredIsOneLineAndStatusOneAndTheStoreStaysAs
         ASSERT_EQ(Prefs({"set", "pre", "int", "1"}).status, 0);
         const sling::test::AppRunOptions other = c.apply(dir);
         const std::string before = sling::test::ReadAll(dir / "prefs.db");
-        const auto files = Listing(dir);
+        const auto files = sling::test::FileNames(dir);
         for (const auto& args : writes) {
             SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
             Result r = Prefs(args, other);
@@ -200,7 +193,7 @@ TEST_F(PrefsCli, AWriteThatCannotBeStoredIsOneLineAndStatusOneAndTheStoreStaysAs
         EXPECT_EQ(get.out, "1\n");
         EXPECT_EQ(Lines(get.err), 1) << get.err;
         EXPECT_TRUE(sling::test::ReadAll(dir / "prefs.db") == before) << "the store's file changed";
-        EXPECT_EQ(Listing(dir), files);
+        EXPECT_EQ(sling::test::FileNames(dir), files);
     }
     fs::permissions(dir, fs::perms(0755), ec);
 }

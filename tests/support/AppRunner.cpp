@@ -149,6 +149,15 @@ std::string ReadAll(const fs::path& file) {
     return s.str();
 }
 
+std::vector<std::string> FileNames(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 AppTest::AppTest() {
     std::string pattern = (fs::temp_directory_path() / "slingstunt-app-XXXXXX").string();
     dir_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();

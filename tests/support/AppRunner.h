@@ -52,6 +52,8 @@ std::vector<std::string> Lines(std::string_view text);
 
 /// The whole file, or "" when it cannot be read.
 std::string ReadAll(const std::filesystem::path& file);
+/// The names in a folder, sorted.
+std::vector<std::string> FileNames(const std::filesystem::path& dir);
 
 /// The user that a test run as root hands files to, and runs the app as, to meet a file it may not
 /// write (nobody).

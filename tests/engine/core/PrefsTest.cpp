@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "support/AppRunner.h"
 
 namespace fs = std::filesystem;
 using sling::LogLevel;
@@ -488,25 +489,10 @@ std::string Drain(int fd) {
 
 // Root writes whatever the modes say: a test run as root gives the folder to another user and checks
 // the store in a child process running as that user.
-constexpr uid_t kOtherUser = 65534;
-
 bool BecomeOtherUser() {
     if (geteuid() != 0) return true;
-    return setgroups(0, nullptr) == 0 && setgid(kOtherUser) == 0 && setuid(kOtherUser) == 0;
-}
-
-void HandOver(const fs::path& dir) {
-    if (geteuid() != 0) return;
-    for (const auto& e : fs::recursive_directory_iterator(dir))
-        ASSERT_EQ(lchown(e.path().c_str(), kOtherUser, kOtherUser), 0);
-    ASSERT_EQ(chown(dir.c_str(), kOtherUser, kOtherUser), 0);
-}
-
-std::vector<std::string> Listing(const fs::path& dir) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    const uid_t other = sling::test::kOtherUser;
+    return setgroups(0, nullptr) == 0 && setgid(static_cast<gid_t>(other)) == 0 && setuid(other) == 0;
 }
 
 TEST_F(PrefsStore, AStoreOfAnotherShapeIsSetAsideWithItsReason) {
@@ -612,10 +598,12 @@ TEST_F(PrefsStore, AStoreThatCannotBeWrittenIsReadIntoMemoryAndLeftAsItWas) {
         ASSERT_TRUE(Prefs::SetInt("pre", 7));
         ASSERT_TRUE(Prefs::SetString("s", "text"));
         Prefs::Close();
-        HandOver(dir);
+        bool handed = false;
+        sling::test::HandToOtherUser(dir, handed);
+        ASSERT_TRUE(handed);
         c.apply(dir);
         const std::string before = ReadFile(Db());
-        const auto files = Listing(dir);
+        const auto files = sling::test::FileNames(dir);
 
         int report[2];
         ASSERT_EQ(pipe(report), 0);
@@ -650,7 +638,7 @@ TEST_F(PrefsStore, AStoreThatCannotBeWrittenIsReadIntoMemoryAndLeftAsItWas) {
         EXPECT_EQ(Drain(report[0]), "");
         EXPECT_EQ(WaitExit(child), 0);
         EXPECT_TRUE(ReadFile(Db()) == before) << "the store's file changed";
-        EXPECT_EQ(Listing(dir), files) << "files were left beside the store";
+        EXPECT_EQ(sling::test::FileNames(dir), files) << "files were left beside the store";
     }
     std::error_code ec;
     fs::permissions(dir, fs::perms(0755), ec);
