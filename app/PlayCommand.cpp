@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/SceneArgument.h"
 #include "app/Session.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -32,7 +34,7 @@ using namespace sling;
 
 namespace {
 
-constexpr const char* kScene = "scenes/mainscene.scene.json";
+constexpr const char* kScene = "mainscene";  // the gameplay scene of the build list
 
 /// Watches the car in play each physics step, after its own step: where it was launched from, how far
 /// and how high it went, and where it first came down after flying.
@@ -115,20 +117,21 @@ public:
         sub_->add_option("--car", car_, "Car 0..3 (default 0)")->check(CLI::Range(0, 3));
         sub_->add_option("--pull", pull_,
                          "How far the knob is pulled down, 0..150 reference units (default 150)")
-            ->check(CLI::Range(0.0f, 150.0f));
+            ->check(CommandLine::NumberIn(0, 150));
         sub_->add_option("--aim", aim_, "Sideways knob offset, -150..150 reference units (default 0)")
-            ->check(CLI::Range(-150.0f, 150.0f));
+            ->check(CommandLine::NumberIn(-150, 150));
         sub_->add_option("--seconds", seconds_, "Game seconds to run after the release (default 20)")
-            ->check(CLI::Range(0.0f, 3600.0f));
+            ->check(CommandLine::NumberIn(0, 3600));
         sub_->add_option("--press-offset", pressOffset_,
                          "Press this many units to the right of the knob instead of on it (default 0)")
-            ->check(CLI::Range(-2000.0f, 2000.0f));
+            ->check(CommandLine::NumberIn(-2000, 2000));
         sub_->add_flag("--json", json_, "Print the result as one JSON line (default: a short summary)");
         sub_->add_flag("--trace", trace_, "Log the car's position, velocity and grounded wheels every 0.1 s");
         sub_->add_option("--shots", shots_,
-                         "Also draw offscreen and write DIR/rest.png, pull.png, release.png and flight.png");
+                         "Also draw offscreen and write DIR/rest.png, pull.png, release.png and flight.png")
+            ->check(CommandLine::OutputFolder({"rest.png", "pull.png", "release.png", "flight.png"}));
         sub_->add_option("--flight-at", flightAt_, "Seconds after the release of flight.png (default 3.3)")
-            ->check(CLI::Range(0.0f, 3600.0f));
+            ->check(CommandLine::NumberIn(0, 3600));
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -142,7 +145,7 @@ public:
         if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
             return Refuse("play: " + error);
         WriteLevelPick();
-        if (!SceneManager::OpenSceneFile(kScene, error)) return Refuse(error);
+        if (!OpenSceneArgument(kScene, error)) return Refuse(error);
         Runtime& rt = session.runtime();
         GameObject* probeObject = GameObject::Create("ShotProbe");
         ShotProbe* probe = probeObject->AddComponent<ShotProbe>();

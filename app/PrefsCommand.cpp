@@ -1,5 +1,6 @@
 #include "app/PrefsCommand.h"
 
+#include "app/Output.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
 
@@ -9,13 +10,21 @@ using sling::PrefType;
 std::string EscapePrefText(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
         switch (c) {
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
             case '\\': out += "\\\\"; break;
-            default: out += c;
+            default:
+                if (std::size_t n = Utf8SequenceAt(text, i); n > 0) {
+                    out.append(text.substr(i, n));
+                    i += n;
+                    continue;
+                }
+                out += PrintableText(text.substr(i, 1));  // \xNN
         }
+        ++i;
     }
     return out;
 }
@@ -59,21 +68,23 @@ int PrefsCommand::Run(const std::string& dataDir, std::ostream& out, std::ostrea
     std::optional<float> floatValue;
     if (set_->parsed()) {
         if (type_ == "int" && !(intValue = sling::NumberText::ParseInt(value_))) {
-            err << "prefs set: \"" << value_ << "\" is not a 32-bit integer\n";
+            err << "prefs set: \"" << PrintableText(value_) << "\" is not a 32-bit integer\n";
             return 2;
         }
         if (type_ == "float" && !(floatValue = sling::NumberText::ParseFloat(value_))) {
-            err << "prefs set: \"" << value_ << "\" is not a 32-bit float\n";
+            err << "prefs set: \"" << PrintableText(value_) << "\" is not a 32-bit float\n";
             return 2;
         }
     }
-    if (!Prefs::Open(dataDir)) {
-        err << "prefs: no usable preference store in " << dataDir << "\n";
+    // A store that cannot be opened has said why in its own line. One that can be read but not
+    // written still answers reads; a write to it is a failed write.
+    if (!Prefs::Open(dataDir) && !Prefs::IsReadOnly()) {
         Prefs::Close();
         return 3;
     }
 
     int status = 0;
+    bool written = true;
     if (dump_->parsed()) {
         for (const sling::PrefEntry& e : Prefs::All())
             out << EscapePrefText(e.key) << '\t' << sling::PrefTypeName(e.type) << '\t' << ValueText(e)
@@ -85,16 +96,18 @@ int PrefsCommand::Run(const std::string& dataDir, std::ostream& out, std::ostrea
             status = 1;
     } else if (set_->parsed()) {
         if (intValue)
-            Prefs::SetInt(key_, *intValue);
+            written = Prefs::SetInt(key_, *intValue);
         else if (floatValue)
-            Prefs::SetFloat(key_, *floatValue);
+            written = Prefs::SetFloat(key_, *floatValue);
         else
-            Prefs::SetString(key_, value_);
+            written = Prefs::SetString(key_, value_);
     } else if (delete_->parsed()) {
-        Prefs::DeleteKey(key_);
+        written = Prefs::DeleteKey(key_);
     } else if (reset_->parsed()) {
-        Prefs::DeleteAll();
+        written = Prefs::DeleteAll();
     }
+    // The store has reported the failure in its one line (or, for a read-only store, at Open).
+    if (!written) status = 1;
     out.flush();
     Prefs::Close();
     return status;

@@ -6,9 +6,11 @@
 //   prefs delete KEY                  an absent key is fine
 //   prefs reset                       deletes every key
 //
-// Keys and string values are printed with tab, newline and backslash escaped as \t, \n, \\; floats in
-// their shortest round-trip text. Exit status: 0 done, 1 `get` of an absent key, 2 a bad value for `set`
-// (an int outside 32 bits, a float that does not parse), 3 a store that could not be opened.
+// Keys and string values are printed with tab, newline and backslash escaped as \t, \n, \\, and a byte
+// that is not part of well-formed UTF-8 as \xNN; floats in their shortest round-trip text. Exit status:
+// 0 done, 1 `get` of an absent key or a write that was not stored (the store busy past its timeout,
+// read-only...), 2 a bad value for `set` (an int outside 32 bits, a float that does not parse), 3 a store
+// that could not be opened at all.
 //
 // Wiring in main: construct it on the app after the global options and before parsing (the app's
 // fallthrough() lets global options follow the subcommand), parse, then run it when it was chosen:

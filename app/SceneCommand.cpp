@@ -2,34 +2,18 @@
 // a scene file (an argument with "/" or ending ".json"), runs N headless frames of 1/60 s, and
 // prints one JSON line on stdout: the scene, its build index, the frames run and the objects alive.
 // A scene that cannot be opened is one line on stderr and exit status 2.
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/Commands.h"
+#include "app/Output.h"
+#include "app/SceneArgument.h"
 #include "app/Session.h"
-#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 
 namespace {
-
-bool IsPath(const std::string& s) {
-    return s.find('/') != std::string::npos || (s.size() >= 5 && s.compare(s.size() - 5, 5, ".json") == 0);
-}
-
-// A path given on the command line is read from the working directory first, then from the content root.
-std::optional<std::string> ReadSceneFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    return sling::Content::Read(path);
-}
 
 int CountObjects(const sling::Scene& scene) {
     int n = 0;
@@ -57,13 +41,7 @@ public:
         GameSession session(o);
         std::string error;
         if (!session.Start(error)) return Refuse(error);
-        if (IsPath(target_)) {
-            auto text = ReadSceneFile(target_);
-            if (!text) return Refuse(target_ + ": cannot read the scene file");
-            if (!sling::SceneManager::OpenSceneFromText(*text, target_, error)) return Refuse(error);
-        } else if (!sling::SceneManager::OpenScene(target_, error)) {
-            return Refuse(error);
-        }
+        if (!OpenSceneArgument(target_, error)) return Refuse(error);
         session.runtime().RunFrames(frames_);
 
         sling::Scene& scene = sling::SceneManager::GetActiveScene();
@@ -72,7 +50,7 @@ public:
                                  {"frames", frames_},
                                  {"objects", CountObjects(scene)},
                                  {"persistentObjects", CountObjects(session.runtime().persistentScene())}};
-        std::cout << result.dump() << std::endl;
+        std::cout << JsonLine(result) << std::endl;
         return 0;
     }
 

@@ -2,16 +2,16 @@
 // (a name or an index) or a scene file (an argument with "/" or ending ".json"), runs N frames of
 // 1/60 s drawing offscreen at the global --size, and writes the last frame as a PNG. Prints one JSON
 // line on stdout: the scene, the file written, its size, the frames run and the last frame's draw
-// calls. A scene that cannot be opened or a file that cannot be written is one line on stderr and
-// exit status 2; no GL context at all is exit status 1.
-#include <fstream>
+// calls. A scene that cannot be opened, or an --out file that cannot be written (checked before the
+// run), is one line on stderr and exit status 2; no GL context at all is exit status 1.
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/Output.h"
+#include "app/SceneArgument.h"
 #include "app/Session.h"
-#include "engine/core/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -20,21 +20,6 @@
 
 namespace {
 
-bool IsPath(const std::string& s) {
-    return s.find('/') != std::string::npos || (s.size() >= 5 && s.compare(s.size() - 5, 5, ".json") == 0);
-}
-
-// A path given on the command line is read from the working directory first, then from the content root.
-std::optional<std::string> ReadSceneFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    return sling::Content::Read(path);
-}
-
 class ScreenshotCommand final : public Command {
 public:
     void Define(CLI::App& app) override {
@@ -42,7 +27,9 @@ public:
         sub_->add_option("scene", target_,
                          "Build-list name or index, or a scene file (has \"/\" or ends .json)")
             ->required();
-        sub_->add_option("--out", out_, "The PNG file to write")->required();
+        sub_->add_option("--out", out_, "The PNG file to write (checked before the run)")
+            ->required()
+            ->check(CommandLine::OutputFile());
         sub_->add_option("--frames", frames_, "Frames to run first, 1/60 s each (default 60)")
             ->check(CLI::Range(0, 1000000));
     }
@@ -57,13 +44,7 @@ public:
         if (!session.Start(error)) return Refuse(error, 2);
         if (!sling::InstallOffscreenRender(session.runtime(), error))
             return Refuse("screenshot: " + error, 1);
-        if (IsPath(target_)) {
-            auto text = ReadSceneFile(target_);
-            if (!text) return Refuse(target_ + ": cannot read the scene file", 2);
-            if (!sling::SceneManager::OpenSceneFromText(*text, target_, error)) return Refuse(error, 2);
-        } else if (!sling::SceneManager::OpenScene(target_, error)) {
-            return Refuse(error, 2);
-        }
+        if (!OpenSceneArgument(target_, error)) return Refuse(error, 2);
         session.runtime().RunFrames(frames_);
         // With no frames run there is still a picture: the scene as it stands.
         if (frames_ == 0) sling::RenderFrameNow();
@@ -78,7 +59,7 @@ public:
                                  {"height", frame->height()},
                                  {"frames", frames_},
                                  {"drawCalls", stats ? stats->drawCalls : 0}};
-        std::cout << result.dump() << std::endl;
+        std::cout << JsonLine(result) << std::endl;
         return 0;
     }
 

@@ -2,11 +2,12 @@
 // subcommand lives in its own file (see Commands.h). Without a subcommand the game starts at build
 // index 0.
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <exception>
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/Output.h"
 #include "app/PlayWindow.h"
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
@@ -20,22 +21,12 @@ namespace {
 
 constexpr const char* kVersion = SLING_VERSION;  // written once, in the top-level CMakeLists.txt
 
-// "1280x720" -> 1280, 720; sizes up to 16384 on a side.
-bool ParseSize(const std::string& text, int& w, int& h) {
-    unsigned a = 0, b = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%5u%c%5u%c", &a, &x, &b, &extra) != 3 || x != 'x') return false;
-    if (a < 1 || b < 1 || a > 16384 || b > 16384) return false;
-    w = static_cast<int>(a);
-    h = static_cast<int>(b);
-    return true;
-}
-
+// CLI11's messages may run over several lines; the values quoted in them are printed as PrintableText.
 std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\n' || c == '\r') c = ' ';
     while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+    return PrintableText(text);
 }
 
 // The game itself: build index 0 in a window (or one headless frame with --headless).
@@ -56,6 +47,7 @@ int RunGame(AppOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    PrintLogPrintable();
     CLI::App app{"slingstunt: a car-stunt game"};
     app.fallthrough();
     app.set_version_flag("--version", std::string("slingstunt ") + kVersion);
@@ -63,17 +55,12 @@ int main(int argc, char** argv) {
     bool headless = false;
     int seed = sling::Random::kDefaultSeed;
     std::string size = "1280x720";
-    app.add_option("--data-dir", dataDir, "Directory for prefs.db, log.txt and events.jsonl");
+    app.add_option("--data-dir", dataDir, "Directory for prefs.db, log.txt and events.jsonl")
+        ->check(CommandLine::NotEmpty());
     app.add_flag("--headless", headless, "No window, no audio device");
-    app.add_option("--seed", seed, "Seed of the random generator");
+    app.add_option("--seed", seed, "Seed of the random generator")->check(CommandLine::NotEmpty());
     app.add_option("--size", size, "Screen size for headless runs and screenshots, WxH (default 1280x720)")
-        ->check(CLI::Validator(
-            [](std::string& s) {
-                int w, h;
-                return ParseSize(s, w, h) ? std::string()
-                                          : "expected WxH such as 1280x720, got \"" + s + "\"";
-            },
-            "WxH"));
+        ->check(CommandLine::ScreenSize());
     PrefsCommand prefs(app);
     std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
     for (auto& c : commands) c->Define(app);
@@ -94,7 +81,7 @@ int main(int argc, char** argv) {
         options.dataDir = sling::Paths::DataDir();
         options.headless = headless;
         options.seed = seed;
-        ParseSize(size, options.width, options.height);
+        CommandLine::ParseSize(size, options.width, options.height);
         sling::Platform::SetVersion(kVersion);
         sling::Random::InitState(seed);
 

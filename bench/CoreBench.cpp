@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Mesh.h"
@@ -45,64 +46,11 @@ void BM_CoroutineResume(benchmark::State& state) {
 }
 BENCHMARK(BM_CoroutineResume);
 
-enum class BenchMode { Idle, Drive, Crash };
-
-class PartA : public ScriptBehaviour {
-    SLING_TYPE(PartA, ScriptBehaviour)
-public:
-    float mass = 1, drag = 0.1f, grip = 0.8f, torque = 300;
-    int level = 2, slots = 4;
-    bool armed = true;
-    std::string label = "part";
-    Vector3 offset{0, 1, 0};
-    Color tint;
-    Ref<GameObject> owner;
-    Ref<Transform> pivot;
-    static void Reflect(TypeBuilder<PartA>& t) {
-        t.Field<&PartA::mass>()
-            .Field<&PartA::drag>()
-            .Field<&PartA::grip>()
-            .Field<&PartA::torque>()
-            .Field<&PartA::level>()
-            .Field<&PartA::slots>()
-            .Field<&PartA::armed>()
-            .Field<&PartA::label>()
-            .Field<&PartA::offset>()
-            .Field<&PartA::tint>()
-            .Field<&PartA::owner>()
-            .Field<&PartA::pivot>();
-    }
-};
-
-class PartB : public ScriptBehaviour {
-    SLING_TYPE(PartB, ScriptBehaviour)
-public:
-    float a = 0, b = 1, c = 2, d = 3;
-    int e = 4, f = 5;
-    bool g = false;
-    BenchMode mode = BenchMode::Drive;
-    Quaternion turn;
-    std::vector<float> curve{0, 0.5f, 1};
-    Ref<PartA> partner;
-    Ref<GameObject> root;
-    static void Reflect(TypeBuilder<PartB>& t) {
-        t.Field<&PartB::a>()
-            .Field<&PartB::b>()
-            .Field<&PartB::c>()
-            .Field<&PartB::d>()
-            .Field<&PartB::e>()
-            .Field<&PartB::f>()
-            .Field<&PartB::g>()
-            .Field<&PartB::mode>()
-            .Field<&PartB::turn>()
-            .Field<&PartB::curve>()
-            .Field<&PartB::partner>()
-            .Field<&PartB::root>();
-    }
-};
+using bench::PartA;
+using bench::PartB;
 
 // A 60-object template (a root with 59 descendants, three levels), each object with a mesh filter
-// and the two components above, their references pointing inside the tree.
+// and the two benchmark parts, their references pointing inside the tree.
 GameObject* BuildPrefab(Scene& prefabs) {
     auto mesh = std::make_shared<Mesh>();
     GameObject* root = prefabs.AddRoot(std::make_unique<GameObject>("Car"));
@@ -120,7 +68,7 @@ GameObject* BuildPrefab(Scene& prefabs) {
         a->owner = root;
         a->pivot = g->transform();
         b->partner = a;
-        b->root = root;
+        b->effect = root;
     }
     return root;
 }

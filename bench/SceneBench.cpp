@@ -1,12 +1,14 @@
-// Opening a scene file: 2 000 objects, each with a mesh filter and two reflected components with a
-// dozen fields and references to other objects of the file. The figure covers the whole switch:
-// parsing, building, resolving, unloading the previous copy and waking the new one.
+// Opening a scene file: 2 000 objects, each with a mesh filter and the two benchmark parts
+// (bench/BenchParts.h), a dozen fields each and references to other objects of the file. The figure
+// covers the whole switch: parsing, building, resolving, unloading the previous copy and waking the
+// new one.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/BenchParts.h"
 #include "engine/core/Asset.h"
 #include "engine/core/CoreModule.h"
 #include "engine/core/GameObject.h"
@@ -18,59 +20,8 @@
 namespace sling {
 namespace {
 
-class LoadPartA : public ScriptBehaviour {
-    SLING_TYPE(LoadPartA, ScriptBehaviour)
-public:
-    float mass = 1, drag = 0.1f, grip = 0.8f, torque = 300;
-    int level = 2, slots = 4;
-    bool armed = true;
-    std::string label = "part";
-    Vector3 offset{0, 1, 0};
-    Color tint;
-    Ref<GameObject> owner;
-    Ref<Transform> pivot;
-    static void Reflect(TypeBuilder<LoadPartA>& t) {
-        t.Field<&LoadPartA::mass>()
-            .Field<&LoadPartA::drag>()
-            .Field<&LoadPartA::grip>()
-            .Field<&LoadPartA::torque>()
-            .Field<&LoadPartA::level>()
-            .Field<&LoadPartA::slots>()
-            .Field<&LoadPartA::armed>()
-            .Field<&LoadPartA::label>()
-            .Field<&LoadPartA::offset>()
-            .Field<&LoadPartA::tint>()
-            .Field<&LoadPartA::owner>()
-            .Field<&LoadPartA::pivot>();
-    }
-};
-
-class LoadPartB : public ScriptBehaviour {
-    SLING_TYPE(LoadPartB, ScriptBehaviour)
-public:
-    float speed = 0, limit = 10, bounce = 0.2f;
-    int points = 5, hits = 0;
-    bool breakable = false, glows = false;
-    std::string sound = "crash";
-    Vector3 spin;
-    std::vector<float> steps;
-    Ref<LoadPartA> partner;
-    Ref<GameObject> effect;
-    static void Reflect(TypeBuilder<LoadPartB>& t) {
-        t.Field<&LoadPartB::speed>()
-            .Field<&LoadPartB::limit>()
-            .Field<&LoadPartB::bounce>()
-            .Field<&LoadPartB::points>()
-            .Field<&LoadPartB::hits>()
-            .Field<&LoadPartB::breakable>()
-            .Field<&LoadPartB::glows>()
-            .Field<&LoadPartB::sound>()
-            .Field<&LoadPartB::spin>()
-            .Field<&LoadPartB::steps>()
-            .Field<&LoadPartB::partner>()
-            .Field<&LoadPartB::effect>();
-    }
-};
+using bench::PartA;
+using bench::PartB;
 
 // 200 groups of a root and 9 pieces: 2 000 objects.
 std::string MakeScene() {
@@ -81,10 +32,10 @@ std::string MakeScene() {
             return fmt::format(
                 R"({{"name": "{0}", "transform": {{"position": [{2}, 0, 1.5], "rotation": [0, 90, 0]}},
                 "components": [{{"type": "MeshFilter", "mesh": "mesh:bench/box"}},
-                {{"type": "LoadPartA", "mass": 2.5, "drag": 0.3, "grip": 0.9, "torque": 250, "level": 3,
+                {{"type": "PartA", "mass": 2.5, "drag": 0.3, "grip": 0.9, "torque": 250, "level": 3,
                   "slots": 2, "armed": false, "label": "{0}", "offset": [0, 2, 0], "tint": "#ff8000",
                   "owner": "Group{3}", "pivot": "{1}"}},
-                {{"type": "LoadPartB", "speed": 4, "limit": 20, "bounce": 0.5, "points": 10, "hits": 1,
+                {{"type": "PartB", "speed": 4, "limit": 20, "bounce": 0.5, "points": 10, "hits": 1,
                   "breakable": true, "glows": true, "sound": "bricks", "spin": [0, 30, 0],
                   "steps": [0.1, 0.2, 0.3], "partner": "{1}", "effect": "Group{3}"}}]}})",
                 name, path, g, g);
@@ -105,8 +56,8 @@ std::string MakeScene() {
 
 void BM_SceneLoad(benchmark::State& state) {
     RegisterCoreTypes();
-    RegisterType<LoadPartA>();
-    RegisterType<LoadPartB>();
+    RegisterType<PartA>();
+    RegisterType<PartB>();
     Runtime rt;
     auto box = std::make_shared<Mesh>();
     box->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -141,8 +92,8 @@ BENCHMARK(BM_SceneParse)->Unit(benchmark::kMillisecond);
 // The share that is building and resolving, without waking or unloading.
 void BM_SceneBuild(benchmark::State& state) {
     RegisterCoreTypes();
-    RegisterType<LoadPartA>();
-    RegisterType<LoadPartB>();
+    RegisterType<PartA>();
+    RegisterType<PartB>();
     Runtime rt;
     auto box = std::make_shared<Mesh>();
     Assets::Add("mesh:bench/box", box);

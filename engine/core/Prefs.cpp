@@ -1,7 +1,9 @@
 #include "engine/core/Prefs.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -22,6 +24,9 @@ namespace fs = std::filesystem;
 constexpr int kBusyTimeoutMs = 5000;
 constexpr const char* kFileName = "prefs.db";
 
+// The one table of the store. A file holding a `prefs` table declared any other way (another key
+// type, a constraint, STRICT, an extra column...) is not a store this code can use.
+constexpr const char* kTableSql = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value)";
 constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, type INTEGER, value)";
 constexpr const char* kGetSql = "SELECT type, value FROM prefs WHERE key = ?1";
 constexpr const char* kSetSql =
@@ -33,7 +38,8 @@ constexpr const char* kAllSql = "SELECT key, type, value FROM prefs ORDER BY key
 
 struct Store {
     sqlite3* db = nullptr;
-    std::string path;  // empty for the in-memory store
+    std::string path;       // empty for the in-memory store
+    bool readOnly = false;  // an in-memory copy of a file that cannot be written
     sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -57,6 +63,7 @@ void CloseStore(Store& s) {
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
     s.path.clear();
+    s.readOnly = false;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -100,8 +107,9 @@ int ExecPragma(sqlite3* db, const char* sql, std::string* firstRow, int* rowCoun
 
 enum class OpenOutcome {
     Ok,
-    Damaged,    // unreadable or failing its check: set it aside
-    Transient,  // busy, full disk, no permission...: leave the file alone
+    Damaged,    // unreadable, failing its check or of another shape: set it aside
+    Transient,  // busy, full disk, no directory...: leave the file alone
+    ReadOnly,   // readable but not writable: its values were copied into memory
 };
 
 OpenOutcome Classify(int rc) {
@@ -116,9 +124,222 @@ OpenOutcome Classify(int rc) {
     }
 }
 
+// The words of an SQL statement, for comparing two declarations whatever their spacing, letter case,
+// quoting of names and comments. String literals keep their case.
+std::vector<std::string> SqlTokens(std::string_view sql) {
+    std::vector<std::string> out;
+    auto lower = [](std::string_view t) {
+        std::string l(t);
+        for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return l;
+    };
+    auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; };
+    std::size_t i = 0;
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (sql.substr(i, 2) == "--") {
+            i = std::min(sql.find('\n', i), sql.size());
+        } else if (sql.substr(i, 2) == "/*") {
+            const std::size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (c == '"' || c == '`' || c == '[' || c == '\'') {
+            // A quoted name (or a string literal), up to its closing quote; a doubled quote is one.
+            const char close = c == '[' ? ']' : c;
+            std::string text;
+            std::size_t j = i + 1;
+            for (; j < sql.size(); ++j) {
+                if (sql[j] != close) {
+                    text += sql[j];
+                } else if (close != ']' && j + 1 < sql.size() && sql[j + 1] == close) {
+                    text += close;
+                    ++j;
+                } else {
+                    break;
+                }
+            }
+            out.push_back(c == '\'' ? "'" + text : lower(text));
+            i = j + 1;
+        } else if (word(c)) {
+            std::size_t j = i;
+            while (j < sql.size() && word(sql[j])) ++j;
+            out.push_back(lower(sql.substr(i, j - i)));
+            i = j;
+        } else {
+            out.emplace_back(1, c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+enum class Shape { Missing, Ours, Other };
+
+// Whether the file's `prefs` table is exactly the store's: declared as kTableSql, with no index but
+// its key's and no trigger. Anything else would make writes fail or change what they do.
+Shape CheckShape(sqlite3* db, std::string& why, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db,
+                            "SELECT type, lower(name), sql FROM sqlite_master "
+                            "WHERE lower(tbl_name) = 'prefs' OR lower(name) = 'prefs'",
+                            -1, &st, nullptr);
+    if (rc != SQLITE_OK) return Shape::Other;
+    Shape shape = Shape::Missing;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW && why.empty()) {
+        auto text = [&](int col) {
+            const unsigned char* t = sqlite3_column_text(st, col);
+            return std::string(t ? reinterpret_cast<const char*>(t) : "");
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == "prefs") {
+            if (SqlTokens(sql) == SqlTokens(kTableSql))
+                shape = Shape::Ours;
+            else
+                why = "its prefs table has another shape";
+        } else if (type == "index" && name == "sqlite_autoindex_prefs_1" &&
+                   sqlite3_column_type(st, 2) == SQLITE_NULL) {
+            // the key's own index
+        } else if (type == "index") {
+            why = "an index " + name + " on its prefs table";
+        } else if (type == "trigger") {
+            why = "a trigger " + name + " on its prefs table";
+        } else {
+            why = "prefs is a " + type;
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Shape::Other;
+    rc = SQLITE_OK;
+    return why.empty() ? shape : Shape::Other;
+}
+
+// The quick check and the shape check, which only read. Returns Ok with `shape` set, or the outcome
+// of a failure with `why` set.
+OpenOutcome CheckFile(sqlite3* db, Shape& shape, std::string& why) {
+    std::string verdict;
+    int rows = 0;
+    int rc = ExecPragma(db, "PRAGMA quick_check", &verdict, &rows);
+    if (rc != SQLITE_OK) {
+        why = ErrorText(db, rc);
+        return Classify(rc);
+    }
+    if (rows != 1 || verdict != "ok") {
+        why = "integrity check: " + verdict;
+        return OpenOutcome::Damaged;
+    }
+    shape = CheckShape(db, why, rc);
+    if (rc != SQLITE_OK) {
+        why = ErrorText(db, rc);
+        return Classify(rc);
+    }
+    return shape == Shape::Other ? OpenOutcome::Damaged : OpenOutcome::Ok;
+}
+
+void OpenMemoryStore(Store& s) {
+    CloseStore(s);
+    std::string why;
+    if (sqlite3_open(":memory:", &s.db) != SQLITE_OK || ExecPragma(s.db, kSchema, nullptr) != SQLITE_OK ||
+        !Prepare(s, why)) {
+        Log::Errorf("prefs: cannot create the in-memory store ({})",
+                    s.db ? sqlite3_errmsg(s.db) : "no memory");
+        CloseStore(s);
+    }
+}
+
+// `path` as an SQLite URI file name: every byte but the plain ones percent-encoded.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    return uri;
+}
+
+// Why the store at `path` cannot be written in place, or empty when it can as far as the file system
+// tells: the file (when there is one) and its folder, where the journal lives, must both be writable,
+// and the journal and its index must be files when they are there.
+std::string NoWriteReason(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return {};
+    if (access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    const std::string folder = fs::path(path).parent_path().string();
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+        return fmt::format("its folder: {}", std::strerror(errno));
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const auto status = fs::status(path + suffix, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return fmt::format("{}{} is not a file", fs::path(path).filename().string(), suffix);
+    }
+    return {};
+}
+
+// Reads a store that cannot be written into a fresh in-memory store, without changing the file or
+// leaving journal files beside it (the file is read as immutable unless it has a journal to read).
+// Returns ReadOnly, or the outcome of a damaged or unreadable file.
+OpenOutcome CopyIntoMemory(Store& s, const std::string& path, std::string& why) {
+    std::error_code ec;
+    const bool hasJournal = fs::file_size(path + "-wal", ec) > 0 && !ec;
+    const std::string uri = FileUri(path) + (hasJournal ? "?mode=ro" : "?mode=ro&immutable=1");
+    sqlite3* file = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    auto done = [&](OpenOutcome outcome) {
+        sqlite3_close(file);
+        return outcome;
+    };
+    if (rc != SQLITE_OK) {
+        why = ErrorText(file, rc);
+        return done(Classify(rc));
+    }
+    sqlite3_busy_timeout(file, kBusyTimeoutMs);
+    Shape shape = Shape::Missing;
+    std::string checkWhy;
+    if (OpenOutcome checked = CheckFile(file, shape, checkWhy); checked != OpenOutcome::Ok) {
+        why = checkWhy;
+        return done(checked);
+    }
+    CloseStore(s);
+    if (sqlite3_open(":memory:", &s.db) != SQLITE_OK) {
+        why = "no memory for a copy";
+        CloseStore(s);
+        return done(OpenOutcome::Transient);
+    }
+    if (shape == Shape::Ours) {
+        sqlite3_backup* copy = sqlite3_backup_init(s.db, "main", file, "main");
+        rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(s.db);
+        if (copy) sqlite3_backup_finish(copy);
+        if (rc != SQLITE_DONE) {
+            why = ErrorText(file, rc);
+            CloseStore(s);
+            return done(Classify(rc) == OpenOutcome::Damaged ? OpenOutcome::Damaged : OpenOutcome::Transient);
+        }
+    }
+    std::string prepareWhy;
+    if (ExecPragma(s.db, kSchema, nullptr) != SQLITE_OK || !Prepare(s, prepareWhy)) {
+        why = prepareWhy.empty() ? sqlite3_errmsg(s.db) : prepareWhy;
+        CloseStore(s);
+        return done(OpenOutcome::Transient);
+    }
+    s.readOnly = true;
+    return done(OpenOutcome::ReadOnly);
+}
+
 // Checks the file before changing anything in it, so a store found damaged is set aside exactly as
 // it was found, journal included.
 OpenOutcome TryOpen(Store& s, const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && access(path.c_str(), R_OK) != 0) {
+        why = std::strerror(errno);  // no permission says nothing about the file: leave it alone
+        return OpenOutcome::Transient;
+    }
+    if (std::string denied = NoWriteReason(path); !denied.empty()) {
+        OpenOutcome outcome = CopyIntoMemory(s, path, why);
+        if (outcome == OpenOutcome::ReadOnly) why = denied;
+        return outcome;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = ErrorText(s.db, rc);
@@ -134,19 +355,30 @@ OpenOutcome TryOpen(Store& s, const std::string& path, std::string& why) {
         return Classify(code);
     };
 
-    std::string verdict;
-    int rows = 0;
-    rc = ExecPragma(s.db, "PRAGMA quick_check", &verdict, &rows);
-    if (rc != SQLITE_OK) return fail(rc);
-    if (rows != 1 || verdict != "ok") {
-        why = "integrity check: " + verdict;
+    Shape shape = Shape::Missing;
+    if (OpenOutcome checked = CheckFile(s.db, shape, why); checked != OpenOutcome::Ok) {
         CloseStore(s);
-        return OpenOutcome::Damaged;
+        return checked;
     }
-    // On a new file this creates the table; on a file holding some other table of that name it does
-    // nothing, and preparing the statements finds the mismatch.
-    rc = ExecPragma(s.db, kSchema, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    // Whether this connection may write at all (SQLite opens a file it cannot write read-only, and a
+    // journal index it cannot map makes every write fail). Another writer at work is no answer, so
+    // the probe does not wait for one.
+    sqlite3_busy_timeout(s.db, 0);
+    rc = ExecPragma(s.db, "BEGIN IMMEDIATE", nullptr);
+    if (rc == SQLITE_OK) ExecPragma(s.db, "ROLLBACK", nullptr);
+    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+    if ((rc & 0xff) == SQLITE_READONLY) {
+        const std::string denied = ErrorText(s.db, rc);
+        CloseStore(s);
+        OpenOutcome outcome = CopyIntoMemory(s, path, why);
+        if (outcome == OpenOutcome::ReadOnly) why = denied;
+        return outcome;
+    }
+    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) return fail(rc);
+    if (shape == Shape::Missing) {
+        rc = ExecPragma(s.db, kSchema, nullptr);
+        if (rc != SQLITE_OK) return fail(rc);
+    }
     if (!Prepare(s, why)) {
         CloseStore(s);
         return OpenOutcome::Damaged;
@@ -164,17 +396,6 @@ OpenOutcome TryOpen(Store& s, const std::string& path, std::string& why) {
     sqlite3_db_config(s.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     s.path = path;
     return OpenOutcome::Ok;
-}
-
-void OpenMemoryStore(Store& s) {
-    CloseStore(s);
-    std::string why;
-    if (sqlite3_open(":memory:", &s.db) != SQLITE_OK || ExecPragma(s.db, kSchema, nullptr) != SQLITE_OK ||
-        !Prepare(s, why)) {
-        Log::Errorf("prefs: cannot create the in-memory store ({})",
-                    s.db ? sqlite3_errmsg(s.db) : "no memory");
-        CloseStore(s);
-    }
 }
 
 // The store every call works on; before Open that is a fresh in-memory one.
@@ -200,7 +421,8 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     const std::string stamp = UtcStamp();
     std::string target;
     for (int n = 1;; ++n) {
-        target = path + ".corrupt-" + stamp + (n > 1 ? "-" + std::to_string(n) : "");
+        target = n > 1 ? fmt::format("{}.corrupt-{}-{}", path, stamp, n)
+                       : fmt::format("{}.corrupt-{}", path, stamp);
         std::error_code ec;
         if (!fs::exists(target, ec) && !fs::exists(target + "-wal", ec) && !fs::exists(target + "-shm", ec))
             break;
@@ -220,12 +442,14 @@ std::optional<std::string> MoveAside(const std::string& path, std::string& why) 
     return target;
 }
 
-void Step(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
+// Runs one write; true when it reached the file (or the in-memory store that serves without one).
+bool Step(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
     int rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        Log::Errorf("prefs: cannot {} \"{}\" ({})", what, key, ErrorText(s.db, rc));
+    const bool done = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!done) Log::Errorf("prefs: cannot {} \"{}\" ({})", what, key, ErrorText(s.db, rc));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
+    return done && !s.readOnly;
 }
 
 void BindKey(sqlite3_stmt* st, std::string_view key) {
@@ -300,12 +524,12 @@ void BindValue(sqlite3_stmt* st, PrefType type, std::int64_t i, double f, std::s
     }
 }
 
-void Write(std::string_view key, PrefType type, std::int64_t i, double f, std::string_view text) {
+bool Write(std::string_view key, PrefType type, std::int64_t i, double f, std::string_view text) {
     Store* s = Ready();
-    if (!s) return;
+    if (!s) return false;
     BindKey(s->set, key);
     BindValue(s->set, type, i, f, text);
-    Step(*s, s->set, "write", key);
+    return Step(*s, s->set, "write", key);
 }
 
 }  // namespace
@@ -329,6 +553,13 @@ bool Prefs::Open(const std::string& dir) {
     std::string why;
     OpenOutcome outcome = TryOpen(s, path, why);
     if (outcome == OpenOutcome::Ok) return true;
+    if (outcome == OpenOutcome::ReadOnly) {
+        Log::Errorf(
+            "prefs: cannot write {} ({}); its values are read, and changes are kept in memory for "
+            "this run",
+            path, why);
+        return false;
+    }
 
     if (outcome == OpenOutcome::Transient) {
         Log::Errorf("prefs: cannot open {} ({}); progress is kept in memory for this run", path, why);
@@ -377,6 +608,10 @@ bool Prefs::IsOpen() {
     return TheStore().db && !TheStore().path.empty();
 }
 
+bool Prefs::IsReadOnly() {
+    return TheStore().db && TheStore().readOnly;
+}
+
 const std::string& Prefs::Path() {
     return TheStore().path;
 }
@@ -386,8 +621,8 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     return e && e->type == PrefType::Int ? e->intValue : defaultValue;
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
-    Write(key, PrefType::Int, value, 0.0, {});
+bool Prefs::SetInt(std::string_view key, int value) {
+    return Write(key, PrefType::Int, value, 0.0, {});
 }
 
 int Prefs::AddInt(std::string_view key, int delta) {
@@ -427,9 +662,9 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) {
     return e && e->type == PrefType::Float ? e->floatValue : defaultValue;
 }
 
-void Prefs::SetFloat(std::string_view key, float value) {
+bool Prefs::SetFloat(std::string_view key, float value) {
     // A float widens to a double exactly, so the REAL reads back as the same float.
-    Write(key, PrefType::Float, 0, static_cast<double>(value), {});
+    return Write(key, PrefType::Float, 0, static_cast<double>(value), {});
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -437,8 +672,8 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
     return e && e->type == PrefType::String ? std::move(e->stringValue) : std::string(defaultValue);
 }
 
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    Write(key, PrefType::String, 0, 0.0, value);
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    return Write(key, PrefType::String, 0, 0.0, value);
 }
 
 bool Prefs::HasKey(std::string_view key) {
@@ -449,17 +684,17 @@ std::optional<PrefEntry> Prefs::Find(std::string_view key) {
     return Lookup(key);
 }
 
-void Prefs::DeleteKey(std::string_view key) {
+bool Prefs::DeleteKey(std::string_view key) {
     Store* s = Ready();
-    if (!s) return;
+    if (!s) return false;
     BindKey(s->del, key);
-    Step(*s, s->del, "delete", key);
+    return Step(*s, s->del, "delete", key);
 }
 
-void Prefs::DeleteAll() {
+bool Prefs::DeleteAll() {
     Store* s = Ready();
-    if (!s) return;
-    Step(*s, s->delAll, "delete", "every key");
+    if (!s) return false;
+    return Step(*s, s->delAll, "delete", "every key");
 }
 
 void Prefs::Flush() {

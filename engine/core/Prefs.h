@@ -33,9 +33,10 @@ struct PrefEntry {
 class Prefs {
 public:
     /// Opens `<dir>/prefs.db`, creating the directory and the store when missing. A store that cannot
-    /// be read or fails its integrity check is moved aside as `prefs.db.corrupt-<UTC time>` (with its
-    /// `-wal` and `-shm`), reported in one log line, and a fresh store takes its place. Returns false
-    /// only when no file could be used at all; the in-memory store then serves this run.
+    /// be read, fails its integrity check or holds a `prefs` table of another shape is moved aside as
+    /// `prefs.db.corrupt-<UTC time>` (with its `-wal` and `-shm`), reported in one log line, and a
+    /// fresh store takes its place. Returns false when no file can be written; the in-memory store then
+    /// serves this run, starting with the file's values when the file could be read (IsReadOnly).
     static bool Open(const std::string& dir);
     /// Closes the file store; later calls go to a fresh in-memory store.
     static void Close();
@@ -43,25 +44,31 @@ public:
     static void OpenInMemory();
     /// Whether a file store is open.
     static bool IsOpen();
+    /// Whether Open found a store it could read but not write (no permission, a read-only file or
+    /// folder): its values were copied into memory, and writes stay there for this run.
+    static bool IsReadOnly();
     /// Full path of the open file store, empty for the in-memory one.
     static const std::string& Path();
 
     /// A value of another type than asked for reads as the default, as the original store does.
     static int GetInt(std::string_view key, int defaultValue = 0);
-    static void SetInt(std::string_view key, int value);
+    /// Every write returns true once it is committed to the store. It returns false when it failed
+    /// (reported in one log line: the store was busy past the timeout, the disk is full...) and, silently,
+    /// when the store is a read-only copy (IsReadOnly), where it is kept in memory only.
+    static bool SetInt(std::string_view key, int value);
     /// Read-modify-write in one transaction, so two processes adding at once both count. An absent or
     /// non-int value counts as 0; the sum wraps around as 32-bit arithmetic does. Returns the new value.
     static int AddInt(std::string_view key, int delta);
 
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
-    static void SetFloat(std::string_view key, float value);
+    static bool SetFloat(std::string_view key, float value);
 
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
-    static void SetString(std::string_view key, std::string_view value);
+    static bool SetString(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
-    static void DeleteKey(std::string_view key);
-    static void DeleteAll();
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
     /// Writes are durable when they return; Flush also folds the journal back into the main file.
     static void Flush();
 

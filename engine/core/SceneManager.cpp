@@ -213,10 +213,13 @@ std::string SceneManager::FileOf(const std::string& name) {
     return "scenes/" + name + ".scene.json";
 }
 
+bool SceneManager::IsScenePath(const std::string& what) {
+    return what.find('/') != std::string::npos ||
+           (what.size() >= 5 && what.compare(what.size() - 5, 5, ".json") == 0);
+}
+
 bool SceneManager::OpenScene(const std::string& what, std::string& error) {
-    const bool isPath = what.find('/') != std::string::npos ||
-                        (what.size() >= 5 && what.compare(what.size() - 5, 5, ".json") == 0);
-    if (isPath) return OpenSceneFile(what, error);
+    if (IsScenePath(what)) return OpenSceneFile(what, error);
     const auto& build = Project::Current().buildScenes;
     int index = -1;
     if (!what.empty() && what.find_first_not_of("0123456789") == std::string::npos) {

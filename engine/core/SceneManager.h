@@ -69,8 +69,11 @@ public:
     static int sceneCountInBuildSettings();
 
     // At once, for the app, tests and tools: unload, build, wake, Start. False with one line.
-    /// A build-list name, a build index ("3"), or a file path (containing "/" or ending ".json").
+    /// A build-list name, a build index ("3"), or a file path (IsScenePath).
     static bool OpenScene(const std::string& nameOrPathOrIndex, std::string& error);
+    /// Whether a scene argument names a file rather than a scene of the build list: it contains "/"
+    /// or ends ".json".
+    static bool IsScenePath(const std::string& nameOrPath);
     static bool OpenSceneFile(const std::string& path, std::string& error);
     /// A scene document given as text; `name` becomes the scene's name, or, when it is a file name
     /// ending ".json", labels the error lines and gives the scene its name ("a/b.scene.json": "b").

@@ -1,14 +1,14 @@
 // `slingstunt play`, run as the real executable on fresh data directories: the three pulls of the
 // first level, a press beside the knob, reproducibility and option errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/AppRunner.h"
 
 namespace {
 
@@ -19,60 +19,27 @@ using nlohmann::json;
 constexpr double kFinishNear = -108, kFinishFar = -190, kFinishHalfWidth = 9;
 constexpr double kDeckStart = -104;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-    json last;  ///< the last line of stdout, parsed (null when it is not JSON)
-};
+using Result = sling::test::AppResult;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class PlayTest : public ::testing::Test {
+class PlayTest : public sling::test::AppTest {
 protected:
-    PlayTest() {
-        std::string pattern = (fs::temp_directory_path() / "slingstunt-play-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~PlayTest() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-
-    /// Runs `play` with `args` on a fresh data directory of its own.
-    Result Play(const std::string& args) {
-        const fs::path data = dir_ / ("data" + std::to_string(runs_++));
-        fs::create_directories(data);
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + std::string(SLING_APP_PATH) +
-                          "' --data-dir '" + data.string() + "' play " + args + " >'" + out.string() +
-                          "' 2>'" + err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        std::string line = r.out;
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        if (auto nl = line.rfind('\n'); nl != std::string::npos) line = line.substr(nl + 1);
-        r.last = json::parse(line, nullptr, false);
-        if (r.last.is_discarded()) r.last = nullptr;
-        return r;
+    /// Runs `play` with `args` on a fresh data directory of its own (or on `data`).
+    Result Play(const std::string& args, const std::string& data = {},
+                const sling::test::AppRunOptions& options = {}) {
+        std::vector<std::string> all = {
+            "--data-dir", data.empty() ? DataDir("data" + std::to_string(runs_++)) : data, "play"};
+        for (std::string& word : sling::test::Words(args)) all.push_back(std::move(word));
+        return Run(all, options);
     }
 
-    fs::path dir_;
     int runs_ = 0;
 };
 
 TEST_F(PlayTest, FullPullLandsInTheFinishArea) {
     Result r = Play("--mode 0 --level 0 --car 0 --pull 150 --json");
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(r.last.is_object()) << r.out;
-    const json& j = r.last;
+    ASSERT_TRUE(r.LastJson().is_object()) << r.out;
+    const json& j = r.LastJson();
     EXPECT_EQ(j["svalue"], 150);
     EXPECT_EQ(j["boostTorque"], 6000);  // the first level's tuning 40 x the pull
     EXPECT_EQ(j["motorTorque"], 6000);
@@ -92,7 +59,7 @@ TEST_F(PlayTest, FullPullLandsInTheFinishArea) {
 TEST_F(PlayTest, WeakPullFallsShort) {
     Result r = Play("--pull 60 --json");
     ASSERT_EQ(r.status, 0) << r.err;
-    const json& j = r.last;
+    const json& j = r.LastJson();
     EXPECT_EQ(j["svalue"], 60);
     EXPECT_EQ(j["boostTorque"], 2400);  // a weak pull: 40 x the pull, whatever the tuning
     EXPECT_EQ(j["motorTorque"], 60);
@@ -107,7 +74,7 @@ TEST_F(PlayTest, WeakPullFallsShort) {
 TEST_F(PlayTest, NoPullCancelsTheShot) {
     Result r = Play("--pull 0 --json");
     ASSERT_EQ(r.status, 0) << r.err;
-    const json& j = r.last;
+    const json& j = r.LastJson();
     EXPECT_EQ(j["svalue"], 0);
     EXPECT_EQ(j["shotcounts"], 0);
     EXPECT_EQ(j["launchSpeed"], 0);
@@ -120,24 +87,24 @@ TEST_F(PlayTest, NoPullCancelsTheShot) {
 TEST_F(PlayTest, PressBesideTheKnobLaunchesNothing) {
     Result r = Play("--press-offset 200 --json");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.last["shotcounts"], 0);
-    EXPECT_EQ(r.last["svalue"], 0);
-    EXPECT_EQ(r.last["travel"], 0);
+    EXPECT_EQ(r.LastJson()["shotcounts"], 0);
+    EXPECT_EQ(r.LastJson()["svalue"], 0);
+    EXPECT_EQ(r.LastJson()["travel"], 0);
 }
 
 TEST_F(PlayTest, SameCommandSameLine) {
     Result a = Play("--pull 120 --aim -40 --seconds 6 --json");
     Result b = Play("--pull 120 --aim -40 --seconds 6 --json");
     ASSERT_EQ(a.status, 0) << a.err;
-    ASSERT_TRUE(a.last.is_object());
-    EXPECT_EQ(a.last.dump(), b.last.dump());
-    EXPECT_EQ(a.last["seconds"], 6);
+    ASSERT_TRUE(a.LastJson().is_object());
+    EXPECT_EQ(a.LastJson().dump(), b.LastJson().dump());
+    EXPECT_EQ(a.LastJson()["seconds"], 6);
 }
 
 TEST_F(PlayTest, SummaryWithoutJson) {
     Result r = Play("--pull 0 --seconds 1");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.last.is_null()) << r.out;
+    EXPECT_TRUE(r.LastJson().is_null()) << r.out;
     EXPECT_NE(r.out.find("shots 0"), std::string::npos) << r.out;
 }
 
@@ -152,6 +119,31 @@ TEST_F(PlayTest, BadOptionsAreOneLineAndStatusTwo) {
         EXPECT_FALSE(err.empty());
         EXPECT_EQ(err.find('\n'), std::string::npos) << err;
     }
+}
+
+TEST_F(PlayTest, AReadOnlyStorePlaysTheLevelInMemoryAndIsLeftAsItWas) {
+    const std::string data = DataDir("readonly");
+    ASSERT_EQ(Run({"--data-dir", data, "prefs", "set", "Coins", "int", "5"}).status, 0);
+    const fs::path db = fs::path(data) / "prefs.db";
+    fs::permissions(db, fs::perms(0444));
+    bool handed = false;
+    const sling::test::AppRunOptions options = sling::test::HandToOtherUser(data, handed);
+    ASSERT_TRUE(handed);
+    const std::string before = sling::test::ReadAll(db);
+    ASSERT_FALSE(before.empty());
+
+    Result r = Play("--mode 0 --level 0 --car 0 --pull 150 --json", data, options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.LastJson()["launchSpeed"], 60) << r.out;
+    // One line says the store cannot be written; nothing else about it.
+    int storeLines = 0;
+    for (const std::string& line : sling::test::Lines(r.err))
+        storeLines += line.find("prefs") != std::string::npos;
+    EXPECT_EQ(storeLines, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + db.string()), std::string::npos) << r.err;
+    EXPECT_TRUE(sling::test::ReadAll(db) == before) << "the store's file changed";
+    EXPECT_FALSE(fs::exists(db.string() + "-wal"));
+    EXPECT_FALSE(fs::exists(db.string() + "-shm"));
 }
 
 TEST_F(PlayTest, HelpSaysLocksAreIgnored) {

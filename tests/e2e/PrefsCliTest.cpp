@@ -1,6 +1,7 @@
 // `slingstunt prefs ...` run as a real process against a data directory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,72 +10,26 @@
 #include <string>
 #include <vector>
 
+#include "support/AppRunner.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Drain(int fd) {
-    std::string text;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-// Runs the game's executable with `args`; stdout and stderr are captured apart.
-Result RunApp(const std::vector<std::string>& args) {
-    int out[2], err[2];
-    if (pipe(out) != 0 || pipe(err) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        close(out[0]);
-        close(err[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(SLING_APP_PATH));
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(SLING_APP_PATH, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(err[1]);
-    Result r;
-    // stderr is small here; read stdout first, then stderr.
-    r.out = Drain(out[0]);
-    r.err = Drain(err[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using Result = sling::test::AppResult;
 
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-class PrefsCli : public ::testing::Test {
+class PrefsCli : public sling::test::AppTest {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(::testing::TempDir()) / ("prefs-cli-" + std::to_string(getpid()) + "-" + info->name());
-        fs::remove_all(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result Prefs(const std::vector<std::string>& args) {
+    Result Prefs(const std::vector<std::string>& args, const sling::test::AppRunOptions& options = {}) {
         std::vector<std::string> all = {"--data-dir", dir.string(), "prefs"};
         all.insert(all.end(), args.begin(), args.end());
-        return RunApp(all);
+        return Run(all, options);
     }
-    fs::path dir;
+    const fs::path dir = dir_ / "data";  // created by the store itself
 };
 
 TEST_F(PrefsCli, SetThenGetEachType) {
@@ -159,8 +114,8 @@ TEST_F(PrefsCli, DeleteAndReset) {
 }
 
 TEST_F(PrefsCli, GlobalOptionsMayFollowTheSubcommand) {
-    ASSERT_EQ(RunApp({"prefs", "set", "mode", "int", "2", "--data-dir", dir.string()}).status, 0);
-    Result get = RunApp({"prefs", "get", "mode", "--data-dir", dir.string()});
+    ASSERT_EQ(Run({"prefs", "set", "mode", "int", "2", "--data-dir", dir.string()}).status, 0);
+    Result get = Run({"prefs", "get", "mode", "--data-dir", dir.string()});
     EXPECT_EQ(get.status, 0) << get.err;
     EXPECT_EQ(get.out, "2\n");
 }
@@ -175,6 +130,118 @@ TEST_F(PrefsCli, ADamagedStoreIsReportedOnceAndReplaced) {
     EXPECT_NE(dump.err.find("prefs.db.corrupt-"), std::string::npos) << dump.err;
     EXPECT_EQ(Prefs({"set", "k", "int", "1"}).status, 0);
     EXPECT_EQ(Prefs({"get", "k"}).out, "1\n");
+}
+
+// How a store that was written once becomes one that cannot be written, without being damaged.
+struct Unwritable {
+    const char* name;
+    sling::test::AppRunOptions (*apply)(const fs::path& dir);
+};
+
+// The app runs as a user who owns the folder (and so could leave journal files in it) but may not
+// write what the case takes away.
+sling::test::AppRunOptions HandOver(const fs::path& dir) {
+    bool ok = false;
+    sling::test::AppRunOptions options = sling::test::HandToOtherUser(dir, ok);
+    EXPECT_TRUE(ok) << "cannot hand " << dir << " over";
+    return options;
+}
+
+sling::test::AppRunOptions ReadOnlyFile(const fs::path& dir) {
+    fs::permissions(dir / "prefs.db", fs::perms(0444));
+    return HandOver(dir);
+}
+
+sling::test::AppRunOptions ReadOnlyFolder(const fs::path& dir) {
+    fs::permissions(dir, fs::perms(0555));
+    return HandOver(dir);
+}
+
+sling::test::AppRunOptions FolderInPlaceOfTheJournalIndex(const fs::path& dir) {
+    fs::create_directories(dir / "prefs.db-shm");
+    return HandOver(dir);  // only the folder stands in the way
+}
+
+TEST_F(PrefsCli, AWriteThatCannotBeStoredIsOneLineAndStatusOneAndTheStoreStaysAsItWas) {
+    const Unwritable conditions[] = {
+        {"read-only file", ReadOnlyFile},
+        {"read-only folder", ReadOnlyFolder},
+        {"a folder in place of prefs.db-shm", FolderInPlaceOfTheJournalIndex},
+    };
+    const std::vector<std::vector<std::string>> writes = {
+        {"set", "x", "int", "1"}, {"set", "pre", "string", "new"}, {"delete", "pre"}, {"reset"}};
+    std::error_code ec;
+    for (const Unwritable& c : conditions) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir, fs::perms(0755), ec);  // the last case's folder may be read-only
+        fs::remove_all(dir);
+        ASSERT_EQ(Prefs({"set", "pre", "int", "1"}).status, 0);
+        const sling::test::AppRunOptions other = c.apply(dir);
+        const std::string before = sling::test::ReadAll(dir / "prefs.db");
+        const auto files = sling::test::FileNames(dir);
+        for (const auto& args : writes) {
+            SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+            Result r = Prefs(args, other);
+            EXPECT_EQ(r.status, 1) << r.err;
+            EXPECT_EQ(Lines(r.err), 1) << r.err;
+            EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+        // Reads are still served from the file, which nothing has touched.
+        Result get = Prefs({"get", "pre"}, other);
+        EXPECT_EQ(get.status, 0) << get.err;
+        EXPECT_EQ(get.out, "1\n");
+        EXPECT_EQ(Lines(get.err), 1) << get.err;
+        EXPECT_TRUE(sling::test::ReadAll(dir / "prefs.db") == before) << "the store's file changed";
+        EXPECT_EQ(sling::test::FileNames(dir), files);
+    }
+    fs::permissions(dir, fs::perms(0755), ec);
+}
+
+TEST_F(PrefsCli, AWriteWhileAnotherWriterHoldsTheStoreFailsAfterTheTimeoutWithStatusOne) {
+    ASSERT_EQ(Prefs({"set", "pre", "int", "1"}).status, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('held', 1, 1)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    Result r = Prefs({"set", "x", "int", "1"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(Lines(r.err), 1) << r.err;
+    EXPECT_NE(r.err.find("database is locked"), std::string::npos) << r.err;
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Prefs({"get", "x"}).status, 1);
+    EXPECT_EQ(Prefs({"get", "held"}).out, "1\n");
+}
+
+TEST_F(PrefsCli, AStoreOfAnotherShapeIsSetAsideAndTheWriteLands) {
+    fs::create_directories(dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs(key INTEGER PRIMARY KEY, type INTEGER, value)", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    Result set = Prefs({"set", "x", "int", "1"});
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Lines(set.err), 1) << set.err;
+    EXPECT_NE(set.err.find("another shape"), std::string::npos) << set.err;
+    EXPECT_NE(set.err.find("prefs.db.corrupt-"), std::string::npos) << set.err;
+    Result get = Prefs({"get", "x"});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "1\n");
+    EXPECT_EQ(get.err, "");
+}
+
+TEST_F(PrefsCli, KeysAndValuesThatAreNotUtf8PrintEscaped) {
+    const std::string key = "k\xff\xfe", value = "caf\xc3\xa9 \xc3(";
+    ASSERT_EQ(Prefs({"set", key, "string", value}).status, 0);
+    EXPECT_EQ(Prefs({"get", key}).out, "caf\xc3\xa9 \\xc3(\n");
+    EXPECT_EQ(Prefs({"dump"}).out, "k\\xff\\xfe\tstring\tcaf\xc3\xa9 \\xc3(\n");
+    Result bad = Prefs({"set", key, "int", "\xff"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "prefs set: \"\\xff\" is not a 32-bit integer\n");
 }
 
 }  // namespace

@@ -1,63 +1,35 @@
 // `slingstunt screenshot`, run as the real executable: a PNG of the asked size and the one-line
 // report, and the refusals (bad scene, unwritable file, bad options).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
+#include "support/AppRunner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using sling::test::ReadAll;
+using sling::test::Words;
+using Result = sling::test::AppResult;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class ScreenshotCliTest : public ::testing::Test {
+class ScreenshotCliTest : public sling::test::AppTest {
 protected:
-    ScreenshotCliTest() {
-        std::string pattern = (fs::temp_directory_path() / "slingstunt-shot-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-        fs::create_directories(dir_ / "data");
+    /// Runs the app on the test's data directory.
+    Result Shoot(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", DataDir("data")});
+        return Run(args);
     }
-    ~ScreenshotCliTest() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-    Result Run(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null LP_NUM_THREADS=1 '" +
-                          std::string(SLING_APP_PATH) + "' --data-dir '" + (dir_ / "data").string() + "' " +
-                          args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
-    }
-    fs::path dir_;
 };
 
 TEST_F(ScreenshotCliTest, WritesThePictureAtTheGlobalSize) {
     fs::path png = dir_ / "shot.png";
-    Result r =
-        Run("screenshot scenes/showcase.scene.json --frames 2 --size 640x360 --out '" + png.string() + "'");
+    Result r = Shoot({"screenshot", "scenes/showcase.scene.json", "--frames", "2", "--size", "640x360",
+                      "--out", png.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     auto report = nlohmann::json::parse(r.out, nullptr, false);
     ASSERT_FALSE(report.is_discarded()) << r.out;
@@ -81,23 +53,24 @@ TEST_F(ScreenshotCliTest, WritesThePictureAtTheGlobalSize) {
 
 TEST_F(ScreenshotCliTest, RefusesWhatItCannotDo) {
     struct Case {
-        std::string args;
+        std::vector<std::string> args;
         int status;
         std::string error;  ///< part of stderr
     };
     const std::string png = (dir_ / "x.png").string();
     const Case cases[] = {
-        {"screenshot nosuchscene --out '" + png + "'", 2, "nosuchscene"},
-        {"screenshot scenes/missing.scene.json --out '" + png + "'", 2, "scenes/missing.scene.json"},
-        {"screenshot showcase.scene.json", 2, "--out"},
-        {"screenshot scenes/showcase.scene.json --frames -3 --out '" + png + "'", 2, "--frames"},
-        {"screenshot scenes/showcase.scene.json --frames 0 --out '" + (dir_ / "no/such/dir/x.png").string() +
-             "'",
-         2, "cannot write"},
+        {{"screenshot", "nosuchscene", "--out", png}, 2, "nosuchscene"},
+        {{"screenshot", "scenes/missing.scene.json", "--out", png}, 2, "scenes/missing.scene.json"},
+        {{"screenshot", "showcase.scene.json"}, 2, "--out"},
+        {{"screenshot", "scenes/showcase.scene.json", "--frames", "-3", "--out", png}, 2, "--frames"},
+        {{"screenshot", "scenes/showcase.scene.json", "--frames", "0", "--out",
+          (dir_ / "no/such/dir/x.png").string()},
+         2,
+         "cannot write"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args);
-        Result r = Run(c.args);
+        SCOPED_TRACE(c.args[1]);
+        Result r = Shoot(c.args);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;

@@ -1,11 +1,14 @@
 // The preference store: typed values and defaults, persistence, sharing between processes, surviving
-// a kill in the middle of writes, and setting a damaged store aside.
+// a kill in the middle of writes, setting a damaged store (or one of another shape) aside, keeping a
+// store that cannot be written in memory, and reporting each write that fails.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +20,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "support/AppRunner.h"
 
 namespace fs = std::filesystem;
 using sling::LogLevel;
@@ -458,6 +462,226 @@ TEST_F(PrefsStore, AnUnusablePlaceKeepsProgressInMemory) {
     Prefs::SetInt("still works", 4);
     EXPECT_EQ(Prefs::GetInt("still works"), 4);
     EXPECT_TRUE(fs::is_regular_file(dir / "file"));
+}
+
+// The error lines a child process saw, and what it found wrong, as text for the parent to check.
+struct ChildReport {
+    int fd = -1;
+    std::string problems;
+    void Expect(bool ok, const std::string& what) {
+        if (!ok) problems += what + "\n";
+    }
+    int Send() {
+        const ssize_t n = write(fd, problems.data(), problems.size());
+        close(fd);
+        return n == static_cast<ssize_t>(problems.size()) ? 0 : 1;
+    }
+};
+
+std::string Drain(int fd) {
+    std::string text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+// Root writes whatever the modes say: a test run as root gives the folder to another user and checks
+// the store in a child process running as that user.
+bool BecomeOtherUser() {
+    if (geteuid() != 0) return true;
+    const uid_t other = sling::test::kOtherUser;
+    return setgroups(0, nullptr) == 0 && setgid(static_cast<gid_t>(other)) == 0 && setuid(other) == 0;
+}
+
+TEST_F(PrefsStore, AStoreOfAnotherShapeIsSetAsideWithItsReason) {
+    struct Shape {
+        const char* sql;
+        const char* reason;  ///< part of the error line
+    };
+    const Shape shapes[] = {
+        {"CREATE TABLE prefs(key INTEGER PRIMARY KEY, type INTEGER, value)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value, extra NOT NULL DEFAULT 0)",
+         "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value, extra)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER CHECK(type = 9), value)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value INTEGER) STRICT", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value) WITHOUT ROWID", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY COLLATE NOCASE, type INTEGER, value)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT, type INTEGER, value)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, value)", "another shape"},
+        {"CREATE TABLE prefs(k TEXT PRIMARY KEY, t INTEGER, v)", "another shape"},
+        {"CREATE TABLE PREFS(key TEXT PRIMARY KEY, type TEXT, value)", "another shape"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value);"
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END",
+         "a trigger refuse"},
+        {"CREATE TABLE prefs(key TEXT PRIMARY KEY, type INTEGER, value);"
+         "CREATE UNIQUE INDEX one_per_type ON prefs(type)",
+         "an index one_per_type"},
+        {"CREATE TABLE other(a); CREATE VIEW prefs AS SELECT 'x' AS key, 1 AS type, 2 AS value",
+         "prefs is a view"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.sql);
+        Prefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        RawExec(Db(), shape.sql);
+        const std::string before = ReadFile(Db());
+        errors.clear();
+
+        ASSERT_TRUE(Prefs::Open(dir.string()));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(shape.reason), std::string::npos) << errors[0];
+        const auto aside = CorruptSets(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(errors[0].find(aside[0].filename().string()), std::string::npos) << errors[0];
+        EXPECT_TRUE(ReadFile(aside[0]) == before) << "the store was changed before it was set aside";
+        // The fresh store takes every kind of write.
+        EXPECT_TRUE(Prefs::SetInt("i", 1));
+        EXPECT_TRUE(Prefs::SetFloat("f", 2.5f));
+        EXPECT_TRUE(Prefs::SetString("s", "three"));
+        Reopen();
+        EXPECT_EQ(Prefs::GetInt("i"), 1);
+        EXPECT_EQ(Prefs::GetFloat("f"), 2.5f);
+        EXPECT_EQ(Prefs::GetString("s"), "three");
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
+TEST_F(PrefsStore, AStoreDeclaredTheSameWayInOtherWordsIsKept) {
+    const char* declarations[] = {
+        "create table PREFS ( key text primary key , type integer , value )",
+        "CREATE TABLE \"prefs\"(\"key\" TEXT PRIMARY KEY, [type] INTEGER, `value`)",
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY, -- the key\n type INTEGER, /* 1 to 3 */ value)",
+    };
+    for (const char* sql : declarations) {
+        SCOPED_TRACE(sql);
+        Prefs::Close();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        RawExec(Db(), std::string(sql) + "; INSERT INTO prefs VALUES('kept', 1, 5)");
+        errors.clear();
+        ASSERT_TRUE(Prefs::Open(dir.string()));
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(CorruptSets(dir).empty());
+        EXPECT_EQ(Prefs::GetInt("kept"), 5);
+        EXPECT_TRUE(Prefs::SetInt("new", 6));
+        EXPECT_EQ(Prefs::GetInt("new"), 6);
+    }
+}
+
+// How a store that was written once becomes one that cannot be written, without being damaged.
+struct Unwritable {
+    const char* name;
+    void (*apply)(const fs::path& dir);
+};
+
+TEST_F(PrefsStore, AStoreThatCannotBeWrittenIsReadIntoMemoryAndLeftAsItWas) {
+    const Unwritable conditions[] = {
+        {"read-only file", [](const fs::path& d) { fs::permissions(d / "prefs.db", fs::perms(0444)); }},
+        {"read-only folder", [](const fs::path& d) { fs::permissions(d, fs::perms(0555)); }},
+        {"a folder in place of prefs.db-shm",
+         [](const fs::path& d) { fs::create_directories(d / "prefs.db-shm"); }},
+        {"a folder in place of prefs.db-wal",
+         [](const fs::path& d) { fs::create_directories(d / "prefs.db-wal"); }},
+    };
+    for (const Unwritable& c : conditions) {
+        SCOPED_TRACE(c.name);
+        Prefs::Close();
+        std::error_code ec;
+        fs::permissions(dir, fs::perms(0755), ec);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(Prefs::Open(dir.string()));
+        ASSERT_TRUE(Prefs::SetInt("pre", 7));
+        ASSERT_TRUE(Prefs::SetString("s", "text"));
+        Prefs::Close();
+        bool handed = false;
+        sling::test::HandToOtherUser(dir, handed);
+        ASSERT_TRUE(handed);
+        c.apply(dir);
+        const std::string before = ReadFile(Db());
+        const auto files = sling::test::FileNames(dir);
+
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const std::string d = dir.string(), db = Db().string();
+        pid_t child = Spawn([&] {
+            close(report[0]);
+            ChildReport r{report[1], {}};
+            if (!BecomeOtherUser()) {
+                r.Expect(false, "cannot run as another user");
+                return r.Send();
+            }
+            errors.clear();
+            r.Expect(!Prefs::Open(d), "Open returned true");
+            r.Expect(Prefs::IsReadOnly() && !Prefs::IsOpen(), "not a read-only copy");
+            r.Expect(errors.size() == 1 && errors[0].find("cannot write " + db) != std::string::npos,
+                     "not one line naming the store: " + (errors.empty() ? "" : errors[0]));
+            r.Expect(Prefs::GetInt("pre") == 7 && Prefs::GetString("s") == "text",
+                     "the file's values not read");
+            // Writes report that they were not stored, and serve the rest of the run from memory.
+            r.Expect(!Prefs::SetInt("pre", 8) && Prefs::GetInt("pre") == 8, "SetInt");
+            r.Expect(!Prefs::SetFloat("f", 0.5f) && Prefs::GetFloat("f") == 0.5f, "SetFloat");
+            r.Expect(!Prefs::SetString("new", "x") && Prefs::GetString("new") == "x", "SetString");
+            r.Expect(!Prefs::DeleteKey("s") && !Prefs::HasKey("s"), "DeleteKey");
+            r.Expect(Prefs::AddInt("pre", 1) == 9, "AddInt");
+            r.Expect(!Prefs::DeleteAll() && Prefs::All().empty(), "DeleteAll");
+            Prefs::Flush();
+            Prefs::Close();
+            r.Expect(errors.size() == 1, "more error lines: " + (errors.empty() ? "" : errors.back()));
+            return r.Send();
+        });
+        close(report[1]);
+        EXPECT_EQ(Drain(report[0]), "");
+        EXPECT_EQ(WaitExit(child), 0);
+        EXPECT_TRUE(ReadFile(Db()) == before) << "the store's file changed";
+        EXPECT_EQ(sling::test::FileNames(dir), files) << "files were left beside the store";
+    }
+    std::error_code ec;
+    fs::permissions(dir, fs::perms(0755), ec);
+}
+
+TEST_F(PrefsStore, EachWriteThatFailsReportsItselfOnce) {
+    ASSERT_TRUE(Prefs::Open(dir.string()));
+    ASSERT_TRUE(Prefs::SetInt("k", 1));
+    Prefs::Close();
+    // Another writer holds the store past the busy timeout while each kind of write tries once, all
+    // at the same time.
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    struct Write {
+        const char* name;
+        bool (*run)();
+    };
+    const Write writes[] = {
+        {"SetInt", [] { return Prefs::SetInt("i", 1); }},
+        {"SetFloat", [] { return Prefs::SetFloat("f", 1.0f); }},
+        {"SetString", [] { return Prefs::SetString("s", "x"); }},
+        {"DeleteKey", [] { return Prefs::DeleteKey("k"); }},
+        {"DeleteAll", [] { return Prefs::DeleteAll(); }},
+    };
+    std::vector<std::pair<const char*, pid_t>> children;
+    const std::string d = dir.string();
+    for (const Write& w : writes) {
+        children.emplace_back(w.name, Spawn([&] {
+                                  errors.clear();
+                                  if (!Prefs::Open(d)) return 10;
+                                  if (w.run()) return 11;  // reported as stored
+                                  if (errors.size() != 1) return 12;
+                                  if (errors[0].find("database is locked") == std::string::npos) return 13;
+                                  return 0;
+                              }));
+    }
+    for (auto [name, pid] : children) EXPECT_EQ(WaitExit(pid), 0) << name;
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_TRUE(Prefs::Open(dir.string()));
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
+    EXPECT_FALSE(Prefs::HasKey("i") || Prefs::HasKey("f") || Prefs::HasKey("s"));
 }
 
 }  // namespace
