@@ -29,7 +29,7 @@ void GoldOver(ArtPaint& out, float d, float t) {  // t: 0 bottom .. 1 top
 
 void StarPoints(V2 c, float outer, float inner, V2* pts) {
     for (int i = 0; i < 10; ++i) {
-        float a = kPi / 2 + i * kPi / 5;
+        float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
         float r = (i % 2 == 0) ? outer : inner;
         pts[i] = c + V2{std::cos(a), std::sin(a)} * r;
     }

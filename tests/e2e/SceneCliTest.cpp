@@ -82,8 +82,7 @@ TEST_F(SceneCliTest, BadOptionsAreOneLineAndStatusTwoHelpAndVersionAreZero) {
     }
     Result v = Run({"--version"});
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out, "slingstunt " SLING_VERSION "
-");
+    EXPECT_EQ(v.out, "slingstunt " SLING_VERSION "\n");
     Result h = Run({"scene", "--help"});
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("--frames"), std::string::npos);
