@@ -17,6 +17,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlCommands.h"
 #include "engine/render/Light.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderModule.h"
@@ -69,7 +70,10 @@ std::vector<std::shared_ptr<Material>> Palette() {
 // A course's worth of props: 2 000 mesh renderers along 200 m, seen from the start of the course,
 // with the showcase's full UI canvas (every widget, text in three sizes) over them, its sun with
 // shadows and its fog, and a tenth of the props spinning.
-void FrameCPU(benchmark::State& state, bool shadows) {
+// With `recordGl` the frame's GL calls go into a command log instead of the driver: what is left is
+// the engine's own frame (logic, UI, collecting, batching, the submit layer's work), without the
+// software rasteriser's vertex work inside the draw calls.
+void FrameCPU(benchmark::State& state, bool shadows, bool recordGl = false) {
     RenderedRuntime r;
     if (!r.ok) {
         state.SkipWithError(r.error.c_str());
@@ -111,16 +115,22 @@ void FrameCPU(benchmark::State& state, bool shadows) {
 
     rt.Frame(1.0f / 60.0f);
     FinishGpuWork();
-    double renderMs = 0, inDrawCallsMs = 0;
+    // Everything is on the GPU after the first frame; from here on the calls may go to the log.
+    GlCommandLog log;
+    if (recordGl) RecordGlCalls(&log);
+    double renderMs = 0, inDrawCallsMs = 0, glCalls = 0;
     for (auto _ : state) {
         rt.Frame(1.0f / 60.0f);
         // The swap (waiting for the GPU) is not the main thread's frame work.
         state.PauseTiming();
+        glCalls += static_cast<double>(log.commands.size());
         FinishGpuWork();
+        log.Clear();
         if (const FrameStats* s = LastFrameStats())
             renderMs += s->renderCpuMs, inDrawCallsMs += s->drawCallCpuMs;
         state.ResumeTiming();
     }
+    RecordGlCalls(nullptr);
     const double frames = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     if (const FrameStats* s = LastFrameStats()) {
         state.counters["drawCalls"] = s->drawCalls;
@@ -132,6 +142,7 @@ void FrameCPU(benchmark::State& state, bool shadows) {
         // calls (llvmpipe's vertex work, which a GPU would do).
         state.counters["renderMs"] = renderMs / frames;
         state.counters["inDrawCallsMs"] = inDrawCallsMs / frames;
+        if (recordGl) state.counters["glCalls"] = glCalls / frames;
     }
     RenderSettings::Reset();
 }
@@ -140,6 +151,11 @@ void BM_FrameCPU_2000Objects(benchmark::State& state) {
     FrameCPU(state, true);
 }
 BENCHMARK(BM_FrameCPU_2000Objects)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same frame with its GL calls recorded, not made: the renderer's own CPU cost.
+void BM_FrameCPU_2000Objects_Submit(benchmark::State& state) {
+    FrameCPU(state, true, true);
+}
+BENCHMARK(BM_FrameCPU_2000Objects_Submit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The same frame without the shadow pass: how the time splits.
 void BM_FrameCPU_2000Objects_NoShadows(benchmark::State& state) {
     FrameCPU(state, false);

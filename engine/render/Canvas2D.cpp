@@ -109,11 +109,16 @@ void Canvas2D::Clear() {
 }
 
 std::vector<uint32_t> Canvas2D::DrawOrder() const {
-    std::vector<uint32_t> order(batches_.size());
+    std::vector<uint32_t> order;
+    DrawOrder(order);
+    return order;
+}
+
+void Canvas2D::DrawOrder(std::vector<uint32_t>& order) const {
+    order.resize(batches_.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(),
                      [&](uint32_t a, uint32_t b) { return batches_[a].layer < batches_[b].layer; });
-    return order;
 }
 
 }  // namespace sling

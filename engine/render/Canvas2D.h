@@ -104,6 +104,8 @@ public:
     const std::vector<Batch>& batches() const { return batches_; }
     /// Indices into batches() sorted by layer, recording order kept within a layer.
     std::vector<uint32_t> DrawOrder() const;
+    /// The same into `out`, which keeps its capacity.
+    void DrawOrder(std::vector<uint32_t>& out) const;
 
 private:
     Batch& BatchFor(const Texture2D* texture);

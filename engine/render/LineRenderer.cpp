@@ -13,12 +13,19 @@ Vector3 LineRenderer::GetPosition(int index) const {
 }
 
 std::vector<Vector3> LineRenderer::WorldPoints() const {
-    if (useWorldSpace) return positions;
     std::vector<Vector3> out;
-    out.reserve(positions.size());
+    WorldPoints(out);
+    return out;
+}
+
+void LineRenderer::WorldPoints(std::vector<Vector3>& out) const {
+    if (useWorldSpace) {
+        out.assign(positions.begin(), positions.end());
+        return;
+    }
+    out.clear();
     const Matrix4x4& m = transform()->localToWorldMatrix();
     for (const Vector3& p : positions) out.push_back(m.MultiplyPoint3x4(p));
-    return out;
 }
 
 Bounds LineRenderer::bounds() const {

@@ -29,6 +29,8 @@ public:
 
     /// The points in world space.
     std::vector<Vector3> WorldPoints() const;
+    /// The same into `out` (cleared first), which keeps its capacity: the renderer's every frame.
+    void WorldPoints(std::vector<Vector3>& out) const;
     Bounds bounds() const override;
 
     static void Reflect(TypeBuilder<LineRenderer>& t) {

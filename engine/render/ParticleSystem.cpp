@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/AssetFile.h"
 #include "engine/render/RenderWorld.h"
 
@@ -39,7 +40,18 @@ std::shared_ptr<ParticleSettings> ParticleSettings::FromJson(const std::string& 
                                                              std::string& error) {
     auto s = std::make_shared<ParticleSettings>();
     if (!LoadAssetFile(StaticType(), s.get(), text, fileName, error)) return nullptr;
+    for (auto [field, value] : {std::pair<const char*, int*>{"maxParticles", &s->maxParticles},
+                                std::pair<const char*, int*>{"burstCount", &s->burstCount}})
+        if (*value > kMaxParticles) {
+            Log::Warningf("{}: {} {} is more than the {} particles a system holds; capped at {}", fileName,
+                          field, *value, kMaxParticles, kMaxParticles);
+            *value = kMaxParticles;
+        }
     return s;
+}
+
+int ParticleSettings::capacity() const {
+    return std::clamp(maxParticles, 0, kMaxParticles);
 }
 
 bool& ParticleSystem::simulationOn() {
@@ -98,12 +110,19 @@ float ParticleSystem::Random01() {
 void ParticleSystem::Emit(int count) {
     if (!simulationOn()) return;
     if (rng_ == 0) Awake();
-    for (int i = 0; i < count; ++i) Spawn();
+    SpawnUpTo(static_cast<float>(count));
+}
+
+void ParticleSystem::SpawnUpTo(float count) {
+    // Only as many as there is room for: a huge count costs no more than a full system.
+    const int room = std::max(0, look().capacity() - static_cast<int>(particles_.size()));
+    const int n = count >= static_cast<float>(room) ? room : count > 0.0f ? static_cast<int>(count) : 0;
+    for (int i = 0; i < n; ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {
     const ParticleSettings& s = look();
-    if (static_cast<int>(particles_.size()) >= std::max(0, s.maxParticles)) return;
+    if (static_cast<int>(particles_.size()) >= s.capacity()) return;
     auto range = [&](Vector2 r) { return r.x + (r.y - r.x) * Random01(); };
     constexpr float kTau = 6.2831853f;
 
@@ -149,7 +168,7 @@ void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
     if (playing_) {
         if (!burstDone_) {
-            for (int i = 0; i < s.burstCount; ++i) Spawn();
+            SpawnUpTo(static_cast<float>(s.burstCount));
             burstDone_ = true;
         }
         if (emission.enabled) {
@@ -157,10 +176,9 @@ void ParticleSystem::Simulate(float dt) {
             emitDebt_ += Mathf::Max(0.0f, rate) * dt;
             // A long frame must not flood the system: at most one second's worth at once.
             emitDebt_ = Mathf::Min(emitDebt_, Mathf::Max(1.0f, rate));
-            while (emitDebt_ >= 1.0f) {
-                Spawn();
-                emitDebt_ -= 1.0f;
-            }
+            const float whole = std::floor(emitDebt_);
+            emitDebt_ -= whole;
+            SpawnUpTo(whole);
         }
         cycleTime_ += dt;
         if (cycleTime_ >= s.duration) {

@@ -36,9 +36,17 @@ public:
     float endSize = 1.0f;                ///< size multiplier at the end of life
     float gravityModifier = 0.0f;        ///< × the world's 9.81 m/s² downwards
     float drag = 0.0f;                   ///< 1/s: speed lost per second
+    /// Live particles at most; never more than kMaxParticles.
     int maxParticles = 500;
     float rateOverTime = 10.0f;  ///< particles per second while emitting
-    int burstCount = 0;          ///< emitted at once when a cycle starts
+    int burstCount = 0;          ///< emitted at once when a cycle starts; never more than kMaxParticles
+
+    /// The most particles one system holds, whatever its settings ask: well above every effect of
+    /// the game (hundreds), low enough that a frame of a full system stays cheap. A file asking for
+    /// more is capped with one log line.
+    static constexpr int kMaxParticles = 10000;
+    /// maxParticles within 0..kMaxParticles.
+    int capacity() const;
     ParticleShape shape = ParticleShape::Cone;
     float shapeAngle = 25.0f;  ///< cone half-angle, degrees
     float shapeRadius = 0.1f;  ///< metres: where particles start around the origin
@@ -104,6 +112,8 @@ public:
     int renderSlot = -1;
 
 private:
+    /// Spawns `count` particles, as many as there is room for.
+    void SpawnUpTo(float count);
     void Spawn();
     float Random01();
 

@@ -14,6 +14,12 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
+// What a reference may ask for. The builders clamp counts further to what each shape supports.
+constexpr float kMaxCount = 4096.0f;    ///< segments, rings, subdivisions
+constexpr float kMaxLength = 10000.0f;  ///< metres: sizes, radii, heights, widths, bevels, cells
+constexpr float kMinCell = 0.001f;      ///< metres: the smallest cell a face is split into
+constexpr float kMaxUvScale = 1000.0f;  ///< uv units per metre
+
 /// Collects vertices and triangles; triangles are wound so that their front (clockwise) face looks
 /// along the vertices' normals, which is what keeps every shape's winding right by construction.
 class MeshBuilder {
@@ -101,7 +107,9 @@ std::shared_ptr<Mesh> BeveledBox(Vector3 size, float bevel, int segments, float 
         for (int i = 0; i <= segments; ++i)
             out.push_back(-(in + bevel * std::tan(0.25f * kPi * (1.0f - float(i) / segments))));
         // Flat parts split into cells of at most `cell` metres, so the surface can be dented.
-        int cells = cell > 0.0f ? std::clamp(static_cast<int>(std::ceil(2.0f * in / cell)), 1, 256) : 1;
+        // Bounded while still a float: a tiny cell on a big face must not overflow the count.
+        float wanted = cell > 0.0f ? std::ceil(2.0f * in / cell) : 1.0f;
+        int cells = wanted >= 256.0f ? 256 : wanted >= 1.0f ? static_cast<int>(wanted) : 1;
         for (int i = 1; i < cells; ++i) out.push_back(-in + 2.0f * in * float(i) / cells);
         for (int i = 0; i <= segments; ++i)
             out.push_back(in + bevel * std::tan(0.25f * kPi * float(i) / segments));
@@ -293,6 +301,7 @@ std::shared_ptr<Mesh> Plane(float sizeX, float sizeZ, int subdivisions, float uv
 std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& error) {
     std::string shape = reference.substr(0, reference.find('?'));
     std::map<std::string, std::vector<float>> params;
+    std::map<std::string, std::string> written;  ///< each parameter as the reference spells it
     if (size_t q = reference.find('?'); q != std::string::npos) {
         std::stringstream all(reference.substr(q + 1));
         std::string pair;
@@ -315,6 +324,7 @@ std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& e
                 values.push_back(f);
             }
             params[pair.substr(0, eq)] = values;
+            written[pair.substr(0, eq)] = pair;
         }
     }
     const std::map<std::string, std::vector<std::string>> allowed = {
@@ -341,6 +351,26 @@ std::shared_ptr<Mesh> FromReference(const std::string& reference, std::string& e
         if (values.size() != want) {
             error = "primitive parameter \"" + key + "\" wants " + std::to_string(want) + " number(s)";
             return nullptr;
+        }
+    }
+    // Bounds, so every count fits the builders' integers and no length or cell asks for more
+    // vertices than a mesh can hold: a value outside them is refused like a malformed one.
+    for (const auto& [key, values] : params) {
+        const bool count = key == "segments" || key == "rings" || key == "subdivisions";
+        for (float v : values) {
+            const char* range = nullptr;
+            if (count && (v < 0.0f || v > kMaxCount))
+                range = "a count from 0 to 4096";
+            else if (key == "cell" && (v < 0.0f || v > kMaxLength || (v > 0.0f && v < kMinCell)))
+                range = "0 (no cells) or 0.001 to 10000 metres";
+            else if (key == "uvScale" && std::fabs(v) > kMaxUvScale)
+                range = "-1000 to 1000";
+            else if (!count && key != "cell" && key != "uvScale" && std::fabs(v) > kMaxLength)
+                range = "-10000 to 10000 metres";
+            if (range) {
+                error = "primitive parameter \"" + written[key] + "\" is out of range (" + range + ")";
+                return nullptr;
+            }
         }
     }
     auto num = [&](const char* key, float dflt) { return params.count(key) ? params[key][0] : dflt; };

@@ -7,6 +7,7 @@
 #include "engine/platform/Paths.h"
 #include "engine/render/BuiltinTextures.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Gl.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshDent.h"
@@ -151,7 +152,11 @@ void RenderFrameNow(float alpha) {
 }
 
 void FinishGpuWork() {
-    if (RenderSystem::Get()) glFinish();
+    if (RenderSystem::Get()) gl::Finish();
+}
+
+void RecordGlCalls(GlCommandLog* log) {
+    gl::Record(log);
 }
 
 const FrameStats* LastFrameStats() {

@@ -8,6 +8,7 @@
 
 namespace sling {
 
+struct GlCommandLog;
 class Runtime;
 class Texture2D;
 class Window;
@@ -36,6 +37,9 @@ void RenderFrameNow(float alpha = 1.0f);
 /// Waits until the GPU has finished everything asked of it so far (what a buffer swap waits for):
 /// the benchmark keeps that wait out of the frame's CPU time.
 void FinishGpuWork();
+/// Writes the GL calls that follow into `log` instead of making them (null: make them again). For
+/// measuring the renderer's own CPU cost without the driver's; nothing is drawn meanwhile.
+void RecordGlCalls(GlCommandLog* log);
 /// What the last frame cost (null without a renderer).
 const FrameStats* LastFrameStats();
 

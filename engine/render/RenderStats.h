@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 
 namespace sling {
 
@@ -27,5 +28,12 @@ struct FrameStats {
     double renderCpuMs = 0;
     double drawCallCpuMs = 0;
 };
+
+/// CPU seconds this thread has used (not wall time: waiting for the GPU costs nothing here).
+inline double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 }  // namespace sling

@@ -15,6 +15,8 @@
 
 namespace sling {
 
+class GlFrameTarget;
+
 class RenderSystem final : public Subsystem {
 public:
     enum class Mode { Window, Offscreen };
@@ -24,6 +26,7 @@ public:
 
     /// Opens the window or the offscreen target of width × height pixels; false with `error`.
     bool Open(Mode mode, int width, int height, std::string& error);
+    RenderSystem();
     ~RenderSystem() override;
 
     Mode mode() const { return mode_; }
@@ -49,8 +52,6 @@ public:
     int order() const override { return Canvas2D::kRenderOrder; }
 
 private:
-    void EnsureTargets();
-    void FreeTargets();
     void SyncSize();
 
     Mode mode_ = Mode::Offscreen;
@@ -58,9 +59,8 @@ private:
     std::unique_ptr<ForwardRenderer> renderer_;
     Canvas2D canvas_;
     int width_ = 0, height_ = 0;
-    // The scene target (multisampled) and the single-sample copy frames are read back from.
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
-    int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = 0;
+    /// The scene target (multisampled) and the single-sample copy frames are read back from.
+    std::unique_ptr<GlFrameTarget> target_;
 };
 
 }  // namespace sling

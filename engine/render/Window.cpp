@@ -34,15 +34,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     if (!InitVideo(!options.visible, error)) return nullptr;
     std::unique_ptr<Window> w(new Window());
     w->options_ = options;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    // The scene is drawn into our own multisampled target: the window needs no depth of its own.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    gl::RequestContextAttributes();
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
     if (options.resizable && options.visible) flags |= SDL_WINDOW_RESIZABLE;
@@ -55,32 +47,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     w->window_ = sw;
-    SDL_GLContext ctx = SDL_GL_CreateContext(sw);
-    if (!ctx) {
-        error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the window
-    }
-    w->context_ = ctx;
-    SDL_GL_MakeCurrent(sw, ctx);
-    if (options.visible)
-        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-    else
-        SDL_GL_SetSwapInterval(0);
+    w->context_ = gl::CreateContext(sw, options.visible && options.vsync ? 1 : 0, error);
+    if (!w->context_) return nullptr;  // the destructor closes the window
     w->fullscreen_ = options.fullscreen && options.visible;
     w->RefreshSize();
     if (!options.visible) {
         w->width_ = options.width;
         w->height_ = options.height;
     }
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const std::string renderer = gl::RendererName(), version = gl::VersionText();
     Log::Infof("Window: {} ({}), {} on {}", options.visible ? "shown" : "offscreen", w->driverName(),
-               version ? version : "?", renderer ? renderer : "?");
+               version.empty() ? "?" : version, renderer.empty() ? "?" : renderer);
     return w;
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    gl::DeleteContext(context_);
     if (window_) SDL_DestroyWindow(W(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -67,6 +67,58 @@ TEST_F(ParticleSystemTest, EmitWorksWhileEmissionIsOffAndRespectsTheCap) {
     EXPECT_EQ(p->particleCount(), 15);
 }
 
+// A system never holds more than kMaxParticles, whatever a file or the game asks: a burst of
+// 2^31 − 1 used to spin for 20 s spawning into a full system.
+TEST_F(ParticleSystemTest, EffectFilesAskingForTooManyParticlesAreCappedWithOneLine) {
+    struct CapCase {
+        const char* text;
+        const char* field;  ///< the field the line names ("" when nothing is capped)
+        int maxParticles, burstCount;
+    };
+    const CapCase cases[] = {
+        {R"({"burstCount": 2147483647})", "burstCount", 500, ParticleSettings::kMaxParticles},
+        {R"({"maxParticles": 2000000000, "burstCount": 40})", "maxParticles", ParticleSettings::kMaxParticles,
+         40},
+        {R"({"maxParticles": 10000, "burstCount": 10000})", "", 10000, 10000},  // the cap itself is fine
+        {R"({"burstCount": 30})", "", 500, 30},
+    };
+    for (const CapCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const size_t before = h.logLines().size();
+        std::string error;
+        auto s = ParticleSettings::FromJson(c.text, "assets/effects/big.particles.json", error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_EQ(s->maxParticles, c.maxParticles);
+        EXPECT_EQ(s->burstCount, c.burstCount);
+        std::vector<std::string> lines;
+        for (size_t i = before; i < h.logLines().size(); ++i) lines.push_back(h.logLines()[i].text);
+        if (*c.field) {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("assets/effects/big.particles.json"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.field), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("capped at 10000"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+        }
+    }
+}
+
+TEST_F(ParticleSystemTest, HugeCountsFromCodeStopAtTheCap) {
+    // Settings made in code skip the file's check: the system bounds them itself.
+    look->maxParticles = 2000000000;
+    look->burstCount = 2147483647;
+    look->rateOverTime = 3e9f;
+    ParticleSystem* p = Make();
+    p->Simulate(1.0f / 60);
+    EXPECT_EQ(p->particleCount(), ParticleSettings::kMaxParticles);
+    p->Emit(2147483647);
+    EXPECT_EQ(p->particleCount(), ParticleSettings::kMaxParticles);
+    p->Clear();
+    look->maxParticles = -5;  // below zero holds nothing
+    p->Emit(10);
+    EXPECT_EQ(p->particleCount(), 0);
+}
+
 TEST_F(ParticleSystemTest, PlaysWhenItsObjectIsActivatedAndClearsWhenDeactivated) {
     ParticleSystem* p = Make(true);
     Run(p, 0.5f);

@@ -118,6 +118,18 @@ TEST(Primitives, BevelIsClampedToTheSmallestHalfSide) {
     EXPECT_NEAR(m->bounds().size().x, 1.0f, 1e-4f);
 }
 
+TEST(Primitives, ATinyCellOnABigBoxStopsAtTheMostCellsAFaceTakes) {
+    // Called from code the builder has no parser in front of it: the cell count is bounded while
+    // still a float, so it cannot overflow the integer it becomes.
+    auto fine = Primitives::BeveledBox({10, 10, 10}, 0.1f, 1, 0.0f, 1e-3f);
+    auto tiny = Primitives::BeveledBox({10, 10, 10}, 0.1f, 1, 0.0f, 1e-9f);
+    auto long1 = Primitives::BeveledBox({1e4f, 1, 1}, 0.1f, 1, 0.0f, 0.1f);
+    auto huge = Primitives::BeveledBox({1e30f, 1, 1}, 0.1f, 1, 0.0f, 0.1f);
+    ASSERT_TRUE(fine && tiny && long1 && huge);
+    EXPECT_EQ(tiny->vertices.size(), fine->vertices.size());  // both at 256 cells a side
+    EXPECT_EQ(huge->vertices.size(), long1->vertices.size());
+}
+
 TEST(Primitives, ReferencesNameShapesAndParameters) {
     struct RefCase {
         const char* ref;
@@ -137,6 +149,25 @@ TEST(Primitives, ReferencesNameShapesAndParameters) {
         {"box?size=2,1", false, "wants 3 number(s)", {}},
         {"sphere?radius=big", false, "not a number list", {}},
         {"sphere?radius", false, "has no value", {}},
+        // Values whose float-to-int conversion used to overflow, and their neighbours in range.
+        {"sphere?segments=1e30",
+         false,
+         "parameter \"segments=1e30\" is out of range (a count from 0 to 4096)",
+         {}},
+        {"plane?subdivisions=1e30", false, "\"subdivisions=1e30\" is out of range", {}},
+        {"cylinder?segments=3e9", false, "\"segments=3e9\" is out of range", {}},
+        {"beveledbox?segments=1e10", false, "\"segments=1e10\" is out of range", {}},
+        {"capsule?rings=-1", false, "\"rings=-1\" is out of range", {}},
+        {"beveledbox?size=10,10,10&cell=1e-9",
+         false,
+         "\"cell=1e-9\" is out of range (0 (no cells) or 0.001",
+         {}},
+        {"beveledbox?size=1e30,1,1&cell=0.1", false, "\"size=1e30,1,1\" is out of range", {}},
+        {"plane?size=500,500&uvScale=1e9", false, "\"uvScale=1e9\" is out of range", {}},
+        {"sphere?segments=4096&rings=4096", true, "", {1, 1, 1}},
+        {"cylinder?segments=0", true, "", {0.75f, 2, 0.8660254f}},  // three sides at the least
+        {"beveledbox?size=2,1,4&cell=0.001", true, "", {2, 1, 4}},
+        {"beveledbox?size=2,1,4&cell=0", true, "", {2, 1, 4}},
     };
     for (const RefCase& c : cases) {
         SCOPED_TRACE(c.ref);

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/GlCommands.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -322,6 +323,33 @@ TEST_F(RenderFrameTest, ManyRenderersOfOneMeshAndLookShareADrawCall) {
     EXPECT_EQ(s->visibleMeshes, 100);
     EXPECT_EQ(s->instances, 100);
     EXPECT_EQ(s->drawCalls, 1);
+}
+
+TEST_F(RenderFrameTest, ARecordedFrameAsksGlForTheCollectedBatchesAndDrawsNothing) {
+    Camera* cam = MakeCamera({0, 0, -30}, {0, 0, 0});
+    auto box = Primitives::Box({0.5f, 0.5f, 0.5f});
+    auto paint = Flat(Color::white());
+    for (int i = 0; i < 40; ++i) MeshObject("Box", box, {float(i % 8) - 4, float(i / 8) - 2, 0}, paint);
+    MeshObject("Glass", box, {0, 0, -5}, Flat(Color(1, 0, 0, 0.5f), ShaderKind::Transparent));
+    auto before = Draw();
+    const Color drawn = At(*before, *cam, {-4, -2, 0});
+
+    paint->color = Color::blue();  // would show if the recorded frame were drawn
+    GlCommandLog log;
+    RecordGlCalls(&log);
+    RenderFrameNow();
+    RecordGlCalls(nullptr);
+    // One instanced draw of the 40 boxes and one of the glass pane, as collected; nothing else.
+    std::vector<int64_t> instances;
+    for (const GlCommand& c : log.commands)
+        if (c.op == GlOp::DrawElementsInstanced) instances.push_back(c.c);
+    EXPECT_EQ(instances, (std::vector<int64_t>{40, 1}));
+    EXPECT_EQ(log.DrawCalls(), 2u);
+    EXPECT_EQ(static_cast<size_t>(LastFrameStats()->drawCalls), log.DrawCalls());
+    EXPECT_EQ(log.Count(GlOp::Clear), 1u);
+    EXPECT_EQ(Diff(At(*CaptureFrame(), *cam, {-4, -2, 0}), drawn), 0);
+    // Drawing for real again shows the change.
+    EXPECT_LE(Diff(At(*Draw(), *cam, {-4, -2, 0}), Color::blue()), 1);
 }
 
 }  // namespace
