@@ -7,6 +7,8 @@
 // the same tyre arithmetic, no components). The layer's goal: at most 1.3× the plain code.
 //
 // BM_WheelColliderStep: one car on 5 sub-steps, one physics step per iteration (goal ≤ 60 µs).
+// Both engine benchmarks show the world's PhysicsProfile beside their figures: the average time per
+// step of each phase in µs (sync, vehicles, broad and narrow phase, solve, write-back, events).
 // BM_InstantiatePrefab_Colliders and BM_SceneLoad_Colliders: the core's copy and load figures with
 // real colliders and bodies, built into the physics world.
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -28,6 +31,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsProfile.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
@@ -125,13 +129,27 @@ EngineWorld BuildEngineWorld(bool withBoxes, bool withCourse) {
     return w;
 }
 
+/// The profile's average step, phase by phase, as counters in µs.
+void ReportProfile(benchmark::State& state, const PhysicsProfile& profile) {
+    const PhysicsPhaseTimes t = profile.accumulated.PerStep(profile.steps);
+    const std::pair<const char*, double> phases[] = {
+        {"sync_us", t.sync},          {"vehicles_us", t.vehicles}, {"broad_us", t.broadPhase},
+        {"narrow_us", t.narrowPhase}, {"solve_us", t.solve},       {"writeback_us", t.writeBack},
+        {"events_us", t.events},
+    };
+    for (const auto& [name, seconds] : phases) state.counters[name] = seconds * 1e6;
+}
+
 void BM_PhysicsStep_Engine(benchmark::State& state) {
+    PhysicsProfile profile;
     for (auto _ : state) {
         state.PauseTiming();
         EngineWorld w = BuildEngineWorld(true, true);
         state.ResumeTiming();
         for (int i = 0; i < kSteps; ++i) w.world->OnFixedStep(kStep);
         state.PauseTiming();
+        profile.accumulated += w.world->profile().accumulated;
+        profile.steps += w.world->profile().steps;
         UninstallPhysics(*w.rt);
         w.rt.reset();
         state.ResumeTiming();
@@ -139,6 +157,7 @@ void BM_PhysicsStep_Engine(benchmark::State& state) {
     state.counters["per_step"] =
         benchmark::Counter(static_cast<double>(kSteps),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    ReportProfile(state, profile);
 }
 BENCHMARK(BM_PhysicsStep_Engine)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -282,6 +301,7 @@ BENCHMARK(BM_PhysicsStep_RawBullet)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 void BM_WheelColliderStep(benchmark::State& state) {
     EngineWorld w = BuildEngineWorld(false, false);
     for (int i = 0; i < 50; ++i) w.world->OnFixedStep(kStep);  // settled on its springs
+    w.world->ResetProfile();
     int step = 0;
     for (auto _ : state) {
         // Back and forth, so that the car stays on its ground and keeps slipping.
@@ -289,6 +309,7 @@ void BM_WheelColliderStep(benchmark::State& state) {
             for (WheelCollider* wc : w.wheels) wc->motorTorque = -wc->motorTorque;
         w.world->OnFixedStep(kStep);
     }
+    ReportProfile(state, w.world->profile());
     UninstallPhysics(*w.rt);
 }
 BENCHMARK(BM_WheelColliderStep)->Unit(benchmark::kMicrosecond);

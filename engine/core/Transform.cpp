@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Assert.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Runtime.h"
@@ -36,18 +37,21 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
+    if (!SLING_CHECK_INPUT(IsFinite(p), *this, "SetLocalPosition(position)")) return;
     localPosition_ = p;
     MarkDirty();
     interpolated_ = false;
 }
 
 void Transform::SetLocalRotation(Quaternion r) {
+    if (!SLING_CHECK_INPUT(IsFinite(r), *this, "SetLocalRotation(rotation)")) return;
     localRotation_ = r.normalized();
     MarkDirty();
     interpolated_ = false;
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    if (!SLING_CHECK_INPUT(IsFinite(s), *this, "SetLocalScale(scale)")) return;
     localScale_ = s;
     MarkDirty();
     interpolated_ = false;
@@ -85,7 +89,13 @@ void Transform::SetWorldPoseRaw(Vector3 p, Quaternion r) {
     MarkDirty();
 }
 
+void Transform::SetLocalEulerAngles(Vector3 e) {
+    if (!SLING_CHECK_INPUT(IsFinite(e), *this, "SetLocalEulerAngles(eulers)")) return;
+    SetLocalRotation(Quaternion::Euler(e));
+}
+
 void Transform::SetPosition(Vector3 p) {
+    if (!SLING_CHECK_INPUT(IsFinite(p), *this, "SetPosition(position)")) return;
     if (Transform* par = parent())
         localPosition_ = par->InverseTransformPoint(p);
     else
@@ -95,6 +105,7 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 void Transform::SetRotation(Quaternion r) {
+    if (!SLING_CHECK_INPUT(IsFinite(r), *this, "SetRotation(rotation)")) return;
     if (Transform* par = parent())
         localRotation_ = (Quaternion::Inverse(par->rotation()) * r).normalized();
     else
@@ -103,12 +114,26 @@ void Transform::SetRotation(Quaternion r) {
     interpolated_ = false;
 }
 
+void Transform::SetEulerAngles(Vector3 e) {
+    if (!SLING_CHECK_INPUT(IsFinite(e), *this, "SetEulerAngles(eulers)")) return;
+    SetRotation(Quaternion::Euler(e));
+}
+
+void Transform::SetForward(Vector3 f) {
+    if (!SLING_CHECK_INPUT(IsFinite(f), *this, "SetForward(forward)")) return;
+    SetRotation(Quaternion::LookRotation(f));
+}
+
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
+    if (!SLING_CHECK_INPUT(IsFinite(p), *this, "SetPositionAndRotation(position)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(r), *this, "SetPositionAndRotation(rotation)")) return;
     SetWorldPoseRaw(p, r);
     interpolated_ = false;
 }
 
 void Transform::SetPhysicsPose(const Pose& previous, const Pose& current) {
+    SLING_ASSERT(IsFinite(current.position) && IsFinite(current.rotation),
+                 "{}: physics wrote a pose that is not finite", assert_detail::Describe(*this));
     SetWorldPoseRaw(current.position, current.rotation);
     previousPose_ = previous;
     currentPose_ = current;
@@ -148,10 +173,12 @@ Vector3 Transform::InverseTransformVector(Vector3 v) const {
 }
 
 void Transform::Translate(Vector3 v, Space space) {
+    if (!SLING_CHECK_INPUT(IsFinite(v), *this, "Translate(translation)")) return;
     SetPosition(position() + (space == Space::Self ? TransformDirection(v) : v));
 }
 
 void Transform::Rotate(Vector3 euler, Space space) {
+    if (!SLING_CHECK_INPUT(IsFinite(euler), *this, "Rotate(eulers)")) return;
     Quaternion q = Quaternion::Euler(euler);
     if (space == Space::Self)
         SetLocalRotation(localRotation_ * q);
@@ -160,6 +187,8 @@ void Transform::Rotate(Vector3 euler, Space space) {
 }
 
 void Transform::Rotate(Vector3 axis, float angle, Space space) {
+    if (!SLING_CHECK_INPUT(IsFinite(axis), *this, "Rotate(axis)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(angle), *this, "Rotate(angle)")) return;
     if (space == Space::Self)
         SetLocalRotation(localRotation_ * Quaternion::AngleAxis(angle, axis));
     else
@@ -167,12 +196,17 @@ void Transform::Rotate(Vector3 axis, float angle, Space space) {
 }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float angle) {
+    if (!SLING_CHECK_INPUT(IsFinite(point), *this, "RotateAround(point)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(axis), *this, "RotateAround(axis)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(angle), *this, "RotateAround(angle)")) return;
     Quaternion q = Quaternion::AngleAxis(angle, axis);
     Vector3 p = point + q * (position() - point);
     SetPositionAndRotation(p, q * rotation());
 }
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+    if (!SLING_CHECK_INPUT(IsFinite(worldPosition), *this, "LookAt(worldPosition)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(worldUp), *this, "LookAt(worldUp)")) return;
     Vector3 d = worldPosition - position();
     if (d.sqrMagnitude() < 1e-12f) return;
     SetRotation(Quaternion::LookRotation(d, worldUp));

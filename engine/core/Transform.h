@@ -1,5 +1,8 @@
 // Position, rotation and scale of an object relative to its parent, and the hierarchy itself.
 // Conventions: left-handed, y up, z forward, angles in degrees; Euler angles read back in 0..360.
+// Every value handed in must be finite: a NaN or an infinity stops at an assertion in a debug build
+// and is refused in a release build (one error line naming the object and the call; the transform
+// keeps its pose).
 #pragma once
 
 #include <string_view>
@@ -28,7 +31,7 @@ public:
     void SetLocalPosition(Vector3 p);
     void SetLocalRotation(Quaternion r);
     void SetLocalScale(Vector3 s);
-    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+    void SetLocalEulerAngles(Vector3 e);
 
     // World pose.
     Vector3 position() const;
@@ -37,13 +40,13 @@ public:
     Vector3 lossyScale() const;
     void SetPosition(Vector3 p);
     void SetRotation(Quaternion r);
-    void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+    void SetEulerAngles(Vector3 e);
     void SetPositionAndRotation(Vector3 p, Quaternion r);
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
-    void SetForward(Vector3 f) { SetRotation(Quaternion::LookRotation(f)); }
+    void SetForward(Vector3 f);
 
     const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

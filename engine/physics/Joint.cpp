@@ -1,5 +1,8 @@
 #include "engine/physics/Joint.h"
 
+#include <cmath>
+
+#include "engine/physics/CheckedField.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sling {
@@ -15,6 +18,27 @@ void Joint::OnEnable() {
 
 void Joint::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Unregister(*this);
+}
+
+void Joint::CheckInputs() {
+    using physics_detail::CheckField;
+    using physics_detail::CheckFinite;
+    CheckFinite(*this, "anchor", anchor, acceptedAnchor_);
+    CheckFinite(*this, "axis", axis, acceptedAxis_);
+    // An infinite break force or torque is the unbreakable joint.
+    CheckField(*this, "breakForce", breakForce, acceptedBreakForce_, !std::isnan(breakForce));
+    CheckField(*this, "breakTorque", breakTorque, acceptedBreakTorque_, !std::isnan(breakTorque));
+}
+
+void ConfigurableJoint::CheckInputs() {
+    using physics_detail::CheckFinite;
+    Joint::CheckInputs();
+    CheckFinite(*this, "secondaryAxis", secondaryAxis, acceptedSecondaryAxis_);
+    CheckFinite(*this, "linearLimit.limit", linearLimit.limit, acceptedLimits_[0]);
+    CheckFinite(*this, "lowAngularXLimit.limit", lowAngularXLimit.limit, acceptedLimits_[1]);
+    CheckFinite(*this, "highAngularXLimit.limit", highAngularXLimit.limit, acceptedLimits_[2]);
+    CheckFinite(*this, "angularYLimit.limit", angularYLimit.limit, acceptedLimits_[3]);
+    CheckFinite(*this, "angularZLimit.limit", angularZLimit.limit, acceptedLimits_[4]);
 }
 
 void ConfigurableJoint::Reflect(TypeBuilder<ConfigurableJoint>& t) {

@@ -1,7 +1,10 @@
 // Joints hold a body (the one on the joint's object) to another body or, with no connected body, to
 // the world. Each motion of a configurable joint is locked, limited or free along the joint's axes.
 // A joint loaded beyond its break force or its break torque (tested apart, each step) breaks: it
-// stops holding at once and its component is destroyed at the end of the frame.
+// stops holding at once and its component is destroyed at the end of the frame. Anchors, axes and
+// limits must be finite and break values must be numbers (infinity: unbreakable); a value written
+// otherwise is refused when the next step reads it (an assertion in a debug build, one error line in
+// a release build) and the joint keeps the value it had.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -75,8 +78,13 @@ public:
 
 protected:
     friend class PhysicsWorld;
+    /// Refuses settings written with values that are not finite, putting back the last accepted
+    /// ones (the physics world calls it before it reads them).
+    virtual void CheckInputs();
 
 private:
+    Vector3 acceptedAnchor_ = anchor, acceptedAxis_ = axis;
+    float acceptedBreakForce_ = breakForce, acceptedBreakTorque_ = breakTorque;
     Vector3 currentForce_, currentTorque_;
     bool broken_ = false;
     physics_detail::JointState* state_ = nullptr;
@@ -101,6 +109,14 @@ public:
 
     Motions CurrentMotions() const override;
     static void Reflect(TypeBuilder<ConfigurableJoint>& t);
+
+protected:
+    void CheckInputs() override;
+
+private:
+    Vector3 acceptedSecondaryAxis_ = secondaryAxis;
+    float acceptedLimits_[5] = {linearLimit.limit, lowAngularXLimit.limit, highAngularXLimit.limit,
+                                angularYLimit.limit, angularZLimit.limit};
 };
 
 /// Holds two bodies (or a body and the world) rigidly together.

@@ -2,6 +2,7 @@
 // gathered forces, run the wheels, step Bullet once, clamp tunnelling bodies, apply drag, write the
 // poses back, test joint loads, then find and deliver trigger and contact messages.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -58,6 +59,8 @@ struct ClampSweep : btCollisionWorld::ClosestConvexResultCallback {
 
 void PhysicsWorld::OnFixedStep(float h) {
     if (h <= 0.0f) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
     stepLength_ = h;
 
     // Shapes, trigger flags and layers changed by code since the last step.
@@ -96,7 +99,9 @@ void PhysicsWorld::OnFixedStep(float h) {
     SyncStatics();
     SyncJoints();
     ApplyForces(h);
+    const Clock::time_point synced = Clock::now();
     StepVehicles(h);
+    const Clock::time_point vehiclesDone = Clock::now();
 
     // What each body carries into the contact solve: the relative velocity of a new contact.
     for (auto& bs : bodies_) {
@@ -117,14 +122,28 @@ void PhysicsWorld::OnFixedStep(float h) {
         if (js->constraint) js->feedback = btJointFeedback();
 
     world_->stepSimulation(h, 0);
+    const Clock::time_point stepped = Clock::now();
 
     ClampFastBodies();
     ApplyDragAndWriteBack(h);
     TestJointBreaks(h);
+    const Clock::time_point written = Clock::now();
     FindTriggerPairs();
     FindContacts();
     ++stepCount_;
     DeliverEvents();
+    const Clock::time_point end = Clock::now();
+
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    PhysicsPhaseTimes t;
+    world_->TakeTimes(t.broadPhase, t.narrowPhase);
+    t.sync = seconds(synced - start);
+    t.vehicles = seconds(vehiclesDone - synced);
+    t.solve = seconds(stepped - vehiclesDone) - t.broadPhase - t.narrowPhase;
+    t.writeBack = seconds(written - stepped);
+    t.events = seconds(end - written);
+    t.total = seconds(end - start);
+    profile_.Add(t);
 }
 
 void PhysicsWorld::SyncBodies(float) {
@@ -134,6 +153,7 @@ void PhysicsWorld::SyncBodies(float) {
         Rigidbody& rb = *bs.rb;
         btRigidBody* b = bs.body.get();
         bs.teleported = false;
+        rb.CheckInputs();
 
         if (rb.isKinematic() != bs.kinematic) {
             RebuildBody(bs);
@@ -237,146 +257,179 @@ void PhysicsWorld::ApplyForces(float h) {
     }
 }
 
+// ---- vehicles ----
+//
+// All wheels on one body form a vehicle. Its step, in stages over plain arrays (the vehicle's wheels
+// in wheelScratch_, what their rays hit in wheelGround_):
+//
+//   GatherWheels       settings (checked) and frames of the wheel components, scaled to world units
+//   CastWheels         one suspension ray per wheel
+//   wheel::StepVehicle suspension, friction and spin, sub-stepped (WheelModel.h); a body held by
+//                      code takes wheel::HoldWheels instead and pushes nothing
+//   ApplyWheelForces   each wheel's force over the step to the body, the reaction to a dynamic ground
+//   StoreWheelResults  spin, suspension length and the wheel hit back to the components, once
+
 void PhysicsWorld::StepVehicles(float h) {
     for (auto& bsp : bodies_) {
         BodyState& bs = *bsp;
         if (bs.wheels.empty() || !bs.inWorld) continue;
-        Rigidbody& rb = *bs.rb;
-        btRigidBody* b = bs.body.get();
+        for (ColliderState* cs : bs.wheels) cs->wheel->CheckSettings();
+        if (!WakeVehicle(bs)) continue;  // a parked car sleeps with its wheels
 
-        bool driven = false;
-        for (ColliderState* cs : bs.wheels)
-            if (cs->wheel->motorTorque != 0.0f || cs->wheel->spin_ != 0.0f) driven = true;
-        if (!bs.kinematic && !b->isActive()) {
-            if (!driven) continue;  // a parked car sleeps with its wheels
-            b->activate(true);
-        }
-
-        // The latest sub-step setting of any of the wheels.
-        const WheelCollider* config = bs.wheels.front()->wheel;
-        for (ColliderState* cs : bs.wheels)
-            if (cs->wheel->substepStamp_ > config->substepStamp_) config = cs->wheel;
-
-        wheel::Body body;
-        body.mass = std::max(rb.mass, 1e-4f);
-        const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) body.invInertia.m[r][c] = invI[r][c];
-        body.centerOfMass = ToVec(b->getCenterOfMassPosition());
-        body.velocity = ToVec(b->getLinearVelocity());
-        body.angularVelocity = ToVec(b->getAngularVelocity());
-        body.acceleration = ToVec(b->getTotalForce() * b->getInvMass());
-        if (rb.useGravity) body.acceleration += Physics::gravity;
-        body.linearFactor = ToVec(b->getLinearFactor());
-        body.angularFactor = ToVec(b->getAngularFactor());
-
-        wheelScratch_.resize(bs.wheels.size());
-        std::vector<ColliderState*>& hitColliders = wheelHitScratch_;
-        std::vector<const btRigidBody*>& hitBodies = wheelBodyScratch_;
-        hitColliders.assign(bs.wheels.size(), nullptr);
-        hitBodies.assign(bs.wheels.size(), nullptr);
-        for (size_t i = 0; i < bs.wheels.size(); ++i) {
-            WheelCollider& wc = *bs.wheels[i]->wheel;
-            wheel::Wheel& w = wheelScratch_[i];
-            Transform* wt = wc.transform();
-            float s = std::fabs(wt->lossyScale().y);
-            if (s < 1e-6f) s = 1.0f;
-            w.radius = std::max(wc.radius * s, 1e-3f);
-            w.suspensionDistance = std::max(wc.suspensionDistance * s, 0.0f);
-            w.spring = wc.suspensionSpring.spring;
-            w.damper = wc.suspensionSpring.damper;
-            w.targetPosition = Mathf::Clamp01(wc.suspensionSpring.targetPosition);
-            w.inertia = 0.5f * std::max(wc.mass, 1e-3f) * w.radius * w.radius;
-            w.dampingRate = wc.wheelDampingRate;
-            w.forceAppPointDistance = wc.forceAppPointDistance * s;
-            w.motorTorque = wc.motorTorque;
-            w.brakeTorque = wc.brakeTorque;
-            w.forwardFriction = wc.forwardFriction;
-            w.sidewaysFriction = wc.sidewaysFriction;
-            w.origin = wt->TransformPoint(wc.center);
-            w.up = wt->up();
-            w.forward = Quaternion::AngleAxis(wc.steerAngle, w.up) * wt->forward();
-            w.spin = wc.spin_;
-
-            // The suspension ray: from the top of the travel down to the bottom of the wheel.
-            const float length = w.suspensionDistance + w.radius;
-            const btVector3 from = ToBt(w.origin), to = ToBt(w.origin - w.up * length);
-            ClosestSolidRay ray(from, to);
-            ray.own = &bs.ownObjects;
-            ray.m_collisionFilterGroup = 1 << std::clamp(wc.gameObject()->layer, 0, 31);
-            ray.m_collisionFilterMask = static_cast<int>(
-                Project::Current()
-                    .collisionMask[static_cast<size_t>(std::clamp(wc.gameObject()->layer, 0, 31))]);
-            ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
-                          btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-            world_->rayTest(from, to, ray);
-            w.grounded = ray.hasHit();
-            if (w.grounded) {
-                w.point = ToVec(ray.m_hitPointWorld);
-                w.normal = ToVec(ray.m_hitNormalWorld.normalized());
-                w.hitDistance = ray.m_closestHitFraction * length;
-                const btRigidBody* ground = btRigidBody::upcast(ray.m_collisionObject);
-                w.groundVelocity = Vector3::zero();
-                if (ground && !ground->isStaticObject()) {
-                    w.groundVelocity = ToVec(ground->getVelocityInLocalPoint(
-                        ray.m_hitPointWorld - ground->getCenterOfMassPosition()));
-                    if (!ground->isKinematicObject()) hitBodies[i] = ground;
-                }
-                hitColliders[i] = ColliderFromObject(ray.m_collisionObject, -1);
-            }
-        }
-
+        const size_t count = bs.wheels.size();
+        wheelScratch_.resize(count);
+        wheelGround_.assign(count, physics_detail::WheelGround{});
+        wheel::Wheel* wheels = wheelScratch_.data();
+        physics_detail::WheelGround* ground = wheelGround_.data();
+        GatherWheels(bs, wheels);
+        CastWheels(bs, wheels, ground);
         if (bs.kinematic) {
             // Held by code: the wheels find the ground but push nothing.
-            for (size_t i = 0; i < bs.wheels.size(); ++i) {
-                WheelCollider& wc = *bs.wheels[i]->wheel;
-                const wheel::Wheel& w = wheelScratch_[i];
-                wc.grounded_ = w.grounded;
-                wc.extension_ = w.grounded
-                                    ? Mathf::Clamp(w.hitDistance - w.radius, 0.0f, w.suspensionDistance)
-                                    : w.suspensionDistance;
-                if (w.grounded) {
-                    wc.hit_ = WheelHit{};
-                    wc.hit_.point = w.point;
-                    wc.hit_.normal = w.normal;
-                    wc.hit_.forwardDir = w.forward;
-                    wc.hit_.sidewaysDir = Vector3::Cross(w.normal, w.forward).normalized();
-                    wc.hit_.collider = hitColliders[i] ? hitColliders[i]->collider : nullptr;
-                }
-            }
+            wheel::HoldWheels(wheels, static_cast<int>(count));
+            StoreWheelResults(bs, wheels, ground, h, false);
             continue;
         }
-
+        wheel::Body body = VehicleBody(bs);
+        const WheelCollider& config = SubstepConfig(bs);
         const float speed = body.velocity.magnitude();
-        const int steps = speed < config->substepThreshold_ ? config->stepsBelow_ : config->stepsAbove_;
-        wheel::StepVehicle(body, wheelScratch_.data(), static_cast<int>(wheelScratch_.size()), h, steps);
+        const int steps = speed < config.substepThreshold_ ? config.stepsBelow_ : config.stepsAbove_;
+        wheel::StepVehicle(body, wheels, static_cast<int>(count), h, steps);
+        ApplyWheelForces(bs, wheels, ground, h);
+        StoreWheelResults(bs, wheels, ground, h, true);
+    }
+}
 
-        const btVector3 com = b->getCenterOfMassPosition();
-        for (size_t i = 0; i < bs.wheels.size(); ++i) {
-            WheelCollider& wc = *bs.wheels[i]->wheel;
-            const wheel::Wheel& w = wheelScratch_[i];
+bool PhysicsWorld::WakeVehicle(BodyState& bs) {
+    btRigidBody* b = bs.body.get();
+    if (bs.kinematic || b->isActive()) return true;
+    bool driven = false;
+    for (ColliderState* cs : bs.wheels)
+        if (cs->wheel->motorTorque != 0.0f || cs->wheel->spin_ != 0.0f) driven = true;
+    if (!driven) return false;
+    b->activate(true);
+    return true;
+}
+
+const WheelCollider& PhysicsWorld::SubstepConfig(const BodyState& bs) {
+    // The latest sub-step setting of any of the wheels.
+    const WheelCollider* config = bs.wheels.front()->wheel;
+    for (ColliderState* cs : bs.wheels)
+        if (cs->wheel->substepStamp_ > config->substepStamp_) config = cs->wheel;
+    return *config;
+}
+
+void PhysicsWorld::GatherWheels(const BodyState& bs, wheel::Wheel* wheels) {
+    for (size_t i = 0; i < bs.wheels.size(); ++i) {
+        const WheelCollider& wc = *bs.wheels[i]->wheel;
+        wheel::Wheel& w = wheels[i];
+        const Transform* wt = wc.transform();
+        float s = std::fabs(wt->lossyScale().y);
+        if (s < 1e-6f) s = 1.0f;
+        w.radius = std::max(wc.radius * s, 1e-3f);
+        w.suspensionDistance = std::max(wc.suspensionDistance * s, 0.0f);
+        w.spring = wc.suspensionSpring.spring;
+        w.damper = wc.suspensionSpring.damper;
+        w.targetPosition = Mathf::Clamp01(wc.suspensionSpring.targetPosition);
+        w.inertia = 0.5f * std::max(wc.mass, 1e-3f) * w.radius * w.radius;
+        w.dampingRate = wc.wheelDampingRate;
+        w.forceAppPointDistance = wc.forceAppPointDistance * s;
+        w.motorTorque = wc.motorTorque;
+        w.brakeTorque = wc.brakeTorque;
+        w.forwardFriction = wc.forwardFriction;
+        w.sidewaysFriction = wc.sidewaysFriction;
+        w.origin = wt->TransformPoint(wc.center);
+        w.up = wt->up();
+        w.forward = Quaternion::AngleAxis(wc.steerAngle, w.up) * wt->forward();
+        w.spin = wc.spin_;
+    }
+}
+
+void PhysicsWorld::CastWheels(const BodyState& bs, wheel::Wheel* wheels,
+                              physics_detail::WheelGround* ground) {
+    for (size_t i = 0; i < bs.wheels.size(); ++i) {
+        wheel::Wheel& w = wheels[i];
+        const int layer = std::clamp(bs.wheels[i]->wheel->gameObject()->layer, 0, 31);
+        // The suspension ray: from the top of the travel down to the bottom of the wheel.
+        const float length = w.suspensionDistance + w.radius;
+        const btVector3 from = ToBt(w.origin), to = ToBt(w.origin - w.up * length);
+        ClosestSolidRay ray(from, to);
+        ray.own = &bs.ownObjects;
+        ray.m_collisionFilterGroup = 1 << layer;
+        ray.m_collisionFilterMask =
+            static_cast<int>(Project::Current().collisionMask[static_cast<size_t>(layer)]);
+        ray.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces |
+                      btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        world_->rayTest(from, to, ray);
+        w.grounded = ray.hasHit();
+        if (!w.grounded) continue;
+        w.point = ToVec(ray.m_hitPointWorld);
+        w.normal = ToVec(ray.m_hitNormalWorld.normalized());
+        w.hitDistance = ray.m_closestHitFraction * length;
+        w.groundVelocity = Vector3::zero();
+        const btRigidBody* g = btRigidBody::upcast(ray.m_collisionObject);
+        if (g && !g->isStaticObject()) {
+            w.groundVelocity =
+                ToVec(g->getVelocityInLocalPoint(ray.m_hitPointWorld - g->getCenterOfMassPosition()));
+            if (!g->isKinematicObject()) ground[i].body = const_cast<btRigidBody*>(g);
+        }
+        ground[i].collider = ColliderFromObject(ray.m_collisionObject, -1);
+    }
+}
+
+wheel::Body PhysicsWorld::VehicleBody(const BodyState& bs) {
+    const btRigidBody* b = bs.body.get();
+    wheel::Body body;
+    body.mass = std::max(bs.rb->mass, 1e-4f);
+    const btMatrix3x3& invI = b->getInvInertiaTensorWorld();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) body.invInertia.m[r][c] = invI[r][c];
+    body.centerOfMass = ToVec(b->getCenterOfMassPosition());
+    body.velocity = ToVec(b->getLinearVelocity());
+    body.angularVelocity = ToVec(b->getAngularVelocity());
+    body.acceleration = ToVec(b->getTotalForce() * b->getInvMass());
+    if (bs.rb->useGravity) body.acceleration += Physics::gravity;
+    body.linearFactor = ToVec(b->getLinearFactor());
+    body.angularFactor = ToVec(b->getAngularFactor());
+    return body;
+}
+
+void PhysicsWorld::ApplyWheelForces(BodyState& bs, const wheel::Wheel* wheels,
+                                    const physics_detail::WheelGround* ground, float h) {
+    btRigidBody* b = bs.body.get();
+    const btVector3 com = b->getCenterOfMassPosition();
+    for (size_t i = 0; i < bs.wheels.size(); ++i) {
+        const wheel::Wheel& w = wheels[i];
+        if (!w.grounded) continue;
+        const btVector3 force = ToBt(w.impulse / h);
+        b->applyForce(force, ToBt(w.applyPoint) - com);
+        if (btRigidBody* g = ground[i].body) {
+            g->applyForce(-force, ToBt(w.point) - g->getCenterOfMassPosition());
+            g->activate();
+        }
+    }
+}
+
+void PhysicsWorld::StoreWheelResults(BodyState& bs, const wheel::Wheel* wheels,
+                                     const physics_detail::WheelGround* ground, float h, bool rolled) {
+    for (size_t i = 0; i < bs.wheels.size(); ++i) {
+        WheelCollider& wc = *bs.wheels[i]->wheel;
+        const wheel::Wheel& w = wheels[i];
+        if (rolled) {
             wc.spin_ = w.spin;
             wc.turnAngle_ = std::fmod(wc.turnAngle_ + w.spin * h, 2.0f * Mathf::PI);
-            wc.extension_ = w.extension;
-            wc.grounded_ = w.grounded;
-            if (w.grounded) {
-                const btVector3 force = ToBt(w.impulse / h);
-                b->applyForce(force, ToBt(w.applyPoint) - com);
-                if (const btRigidBody* ground = hitBodies[i]) {
-                    auto* g = const_cast<btRigidBody*>(ground);
-                    g->applyForce(-force, ToBt(w.point) - g->getCenterOfMassPosition());
-                    g->activate();
-                }
-                wc.hit_.point = w.point;
-                wc.hit_.normal = w.normal;
-                wc.hit_.forwardDir = w.forwardDir;
-                wc.hit_.sidewaysDir = w.sidewaysDir;
-                wc.hit_.force = w.load;
-                wc.hit_.forwardSlip = w.forwardSlip;
-                wc.hit_.sidewaysSlip = w.sidewaysSlip;
-                wc.hit_.collider = hitColliders[i] ? hitColliders[i]->collider : nullptr;
-            }
         }
+        wc.extension_ = w.extension;
+        wc.grounded_ = w.grounded;
+        if (!w.grounded) continue;  // in the air the last hit is kept, and not reported
+        WheelHit& hit = wc.hit_;
+        hit.point = w.point;
+        hit.normal = w.normal;
+        hit.forwardDir = w.forwardDir;
+        hit.sidewaysDir = w.sidewaysDir;
+        hit.force = w.load;
+        hit.forwardSlip = w.forwardSlip;
+        hit.sidewaysSlip = w.sidewaysSlip;
+        hit.collider = ground[i].collider ? ground[i].collider->collider : nullptr;
     }
 }
 
@@ -467,6 +520,7 @@ void PhysicsWorld::SyncJoints() {
         JointState& js = *jsp;
         Joint& j = *js.joint;
         if (j.broken_) continue;
+        j.CheckInputs();
         if (js.constraint && js.connected != j.connectedBody.Get()) {
             DestroyConstraint(js);
             js.needsBuild = true;
@@ -521,6 +575,7 @@ void PhysicsWorld::BuildJoint(JointState& js) {
         js.needsBuild = false;
         return;
     }
+    j.CheckInputs();
     Rigidbody* own = j.GetComponent<Rigidbody>();
     if (!own || !own->state_ || !own->state_->inWorld) return;  // waits for its body
     Rigidbody* other = j.connectedBody.Get();

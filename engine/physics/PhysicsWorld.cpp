@@ -129,13 +129,36 @@ PhysicsWorld* PhysicsWorld::Current() {
     return g_world;
 }
 
+// ---- the profiled dynamics world ----
+
+void physics_detail::ProfiledDynamicsWorld::computeOverlappingPairs() {
+    btDiscreteDynamicsWorld::computeOverlappingPairs();
+    pairsFound_ = std::chrono::steady_clock::now();
+}
+
+void physics_detail::ProfiledDynamicsWorld::performDiscreteCollisionDetection() {
+    // Bullet updates the boxes and finds the pairs (broad phase), then the contact points (narrow).
+    const auto start = std::chrono::steady_clock::now();
+    pairsFound_ = start;
+    btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    const auto end = std::chrono::steady_clock::now();
+    broadPhase_ += pairsFound_ - start;
+    narrowPhase_ += end - pairsFound_;
+}
+
+void physics_detail::ProfiledDynamicsWorld::TakeTimes(double& broadPhase, double& narrowPhase) {
+    broadPhase = std::chrono::duration<double>(broadPhase_).count();
+    narrowPhase = std::chrono::duration<double>(narrowPhase_).count();
+    broadPhase_ = narrowPhase_ = {};
+}
+
 PhysicsWorld::PhysicsWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<physics_detail::ProfiledDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                                     solver_.get(), config_.get());
     filter_ = std::make_unique<LayerFilter>();
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->getDispatchInfo().m_useContinuous = false;  // our own motion clamp (compound bodies)
@@ -221,8 +244,11 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
 
 void PhysicsWorld::Register(Collider& c) {
     if (c.state_) return;
+    bool counted = false;
+    if (!AdmitCollider(c, counted)) return;
     auto cs = std::make_unique<ColliderState>();
     cs->collider = &c;
+    cs->counted = counted;
     cs->wheel = dynamic_cast<WheelCollider*>(&c);
     cs->controller = dynamic_cast<CharacterController*>(&c);
     cs->serial = nextSerial_++;
@@ -243,6 +269,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
     ColliderState* cs = c.state_;
     if (!cs) return;
+    ReleaseCollider(*cs);
     DropPairsOf(*cs);
     DetachCollider(*cs);
     slots_[static_cast<size_t>(cs->slot)] = nullptr;
@@ -255,6 +282,43 @@ void PhysicsWorld::Unregister(Collider& c) {
     }
     colliders_.pop_back();
     structureDirty_ = true;
+}
+
+bool PhysicsWorld::AdmitCollider(const Collider& c, bool& counted) {
+    const GameObject* g = c.gameObject();
+    constexpr size_t cap = kMaxCollidersPerObject;
+    // An object with no more components than the cap cannot reach it: nothing to count.
+    if (crowded_.empty() && g->components().size() <= cap) return true;
+    auto it = crowded_.find(g);
+    if (it == crowded_.end()) {
+        if (g->components().size() <= cap) return true;
+        // From now on the object's colliders are counted, starting with those already in the world.
+        it = crowded_.emplace(g, CrowdedObject{}).first;
+        for (const auto& component : g->components())
+            if (auto* other = dynamic_cast<const Collider*>(component.get()); other && other->state_) {
+                other->state_->counted = true;
+                ++it->second.colliders;
+            }
+    }
+    CrowdedObject& crowd = it->second;
+    if (crowd.colliders >= static_cast<int>(cap)) {
+        if (!crowd.reported)
+            Log::Errorf("\"{}\" has more than {} colliders; the others are left out of physics",
+                        g->DebugName(), cap);
+        crowd.reported = true;
+        return false;
+    }
+    ++crowd.colliders;
+    counted = true;
+    return true;
+}
+
+void PhysicsWorld::ReleaseCollider(ColliderState& cs) {
+    if (!cs.counted) return;
+    cs.counted = false;
+    auto it = crowded_.find(cs.collider->gameObject());
+    if (it == crowded_.end()) return;
+    if (--it->second.colliders <= 0) crowded_.erase(it);
 }
 
 void PhysicsWorld::Register(Joint& j) {
@@ -551,6 +615,7 @@ void PhysicsWorld::AddBodyToWorld(BodyState& bs) {
 void PhysicsWorld::ApplyBodyFlags(BodyState& bs) {
     btRigidBody* b = bs.body.get();
     Rigidbody& rb = *bs.rb;
+    rb.CheckInputs();
     const float mass = std::max(rb.mass, 1e-4f);
     bs.appliedMass = rb.mass;
     bs.appliedGravity = rb.useGravity;

@@ -12,8 +12,10 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -23,6 +25,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsProfile.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/physics/WheelModel.h"
@@ -57,6 +60,21 @@ inline bool SamePose(const Pose& a, const Pose& b) {
     return a.position == b.position && a.rotation == b.rotation;
 }
 
+/// The dynamics world, timing its broad phase (bounding boxes and pairs) and narrow phase (contact
+/// points) for the profile; Bullet's own work is unchanged.
+class ProfiledDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void computeOverlappingPairs() override;
+    void performDiscreteCollisionDetection() override;
+    /// Seconds in each phase since the last call; starts again from zero.
+    void TakeTimes(double& broadPhase, double& narrowPhase);
+
+private:
+    std::chrono::steady_clock::time_point pairsFound_;
+    std::chrono::steady_clock::duration broadPhase_{}, narrowPhase_{};
+};
+
 /// One enabled collider on an active object (wheels and character controllers included).
 struct ColliderState {
     Collider* collider = nullptr;
@@ -69,6 +87,7 @@ struct ColliderState {
     bool trigger = false;
     bool needsAttach = true;  ///< attachment and shape to (re)build at the next Flush
     bool active = false;      ///< moved or new this step: its trigger pairs are tested again
+    bool counted = false;     ///< counted against its object's collider cap
     int layer = 0;
     const Transform* parent = nullptr;  ///< the object's parent when attached: a change re-attaches
 
@@ -131,6 +150,12 @@ struct JointState {
     btJointFeedback feedback;
     Joint::Motions applied{};
     bool needsBuild = true;
+};
+
+/// What a wheel's suspension ray hit this step.
+struct WheelGround {
+    ColliderState* collider = nullptr;  ///< the ground collider, when it is ours
+    btRigidBody* body = nullptr;        ///< a dynamic ground body, which takes the wheel's reaction
 };
 
 /// A trigger overlap between two colliders, serials ordered.
@@ -211,6 +236,13 @@ public:
     /// Physics steps taken (tests and benchmarks).
     uint64_t stepCount() const { return stepCount_; }
 
+    /// Time spent in each phase of the step: the last step and the sum since the world was made.
+    const PhysicsProfile& profile() const { return profile_; }
+    void ResetProfile() { profile_.Reset(); }
+
+    /// Colliders one object may put into the world; more are left out, with one error line.
+    static constexpr int kMaxCollidersPerObject = 256;
+
 private:
     using ColliderState = physics_detail::ColliderState;
     using BodyState = physics_detail::BodyState;
@@ -234,6 +266,8 @@ private:
     Pose ObjectPoseFromBody(const BodyState& bs, const btTransform& frame) const;
     void PlaceOwnObject(ColliderState& cs);
     void SortBodies();
+    bool AdmitCollider(const Collider& c, bool& counted);
+    void ReleaseCollider(ColliderState& cs);
 
     // Step (PhysicsStep.cpp).
     void SyncBodies(float h);
@@ -245,6 +279,15 @@ private:
     void DestroyConstraint(JointState& js);
     void ApplyForces(float h);
     void StepVehicles(float h);
+    bool WakeVehicle(BodyState& bs);
+    static const WheelCollider& SubstepConfig(const BodyState& bs);
+    void GatherWheels(const BodyState& bs, wheel::Wheel* wheels);
+    void CastWheels(const BodyState& bs, wheel::Wheel* wheels, physics_detail::WheelGround* ground);
+    static wheel::Body VehicleBody(const BodyState& bs);
+    void ApplyWheelForces(BodyState& bs, const wheel::Wheel* wheels,
+                          const physics_detail::WheelGround* ground, float h);
+    void StoreWheelResults(BodyState& bs, const wheel::Wheel* wheels,
+                           const physics_detail::WheelGround* ground, float h, bool rolled);
     void ClampFastBodies();
     void ApplyDragAndWriteBack(float h);
     void TestJointBreaks(float h);
@@ -266,7 +309,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<physics_detail::ProfiledDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
     std::unique_ptr<btCollisionDispatcher> triggerDispatcher_;
     std::unique_ptr<btOverlappingPairCache> triggerPairs_;
@@ -289,6 +332,15 @@ private:
     Vector3 appliedGravity_{0, 0, 0};
     uint64_t stepCount_ = 0;
     float stepLength_ = 0.02f;
+    PhysicsProfile profile_;
+
+    /// Registered colliders of objects that carry many components (more than the cap), by object:
+    /// only those can reach the cap. Objects with fewer components are not counted at all.
+    struct CrowdedObject {
+        int colliders = 0;
+        bool reported = false;  ///< the cap's error line has been written
+    };
+    std::unordered_map<const GameObject*, CrowdedObject> crowded_;
 
     std::vector<physics_detail::TriggerPair> triggerPairs_prev_, triggerPairs_cur_;
     std::vector<physics_detail::ContactKey> contacts_prev_, contactsCur_;
@@ -303,8 +355,7 @@ private:
 
     // Scratch of the vehicle step, kept to spare an allocation per step.
     std::vector<wheel::Wheel> wheelScratch_;
-    std::vector<ColliderState*> wheelHitScratch_;
-    std::vector<const btRigidBody*> wheelBodyScratch_;
+    std::vector<physics_detail::WheelGround> wheelGround_;
 };
 
 }  // namespace sling

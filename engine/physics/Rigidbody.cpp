@@ -1,6 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
+#include <cmath>
+
+#include "engine/core/Assert.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/CheckedField.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sling {
@@ -43,6 +47,7 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::SetCenterOfMass(Vector3 localPoint) {
+    if (!SLING_CHECK_INPUT(IsFinite(localPoint), *this, "SetCenterOfMass(localPoint)")) return;
     centerOfMass_ = localPoint;
     customCenterOfMass_ = true;
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->MarkBodyDirty(*this);
@@ -76,6 +81,7 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(force), *this, "AddForce(force)")) return;
     switch (mode) {
         case ForceMode::Force: force_ += force; break;
         case ForceMode::Acceleration: acceleration_ += force; break;
@@ -85,22 +91,28 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeForce(Vector3 force, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(force), *this, "AddRelativeForce(force)")) return;
     AddForce(transform()->TransformDirection(force), mode);
 }
 
 void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(force), *this, "AddForceAtPosition(force)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(position), *this, "AddForceAtPosition(position)")) return;
     AddForce(force, mode);
     const Vector3 lever = position - worldCenterOfMass();
+    // A mass written by code is checked by the next step; until then the accepted one turns the body.
+    const float m = std::isfinite(mass) ? mass : acceptedMass_;
     // Turning from a mass-free mode still depends on the body: it is the force the mode stands for.
     switch (mode) {
         case ForceMode::Force: torque_ += Vector3::Cross(lever, force); break;
-        case ForceMode::Acceleration: torque_ += Vector3::Cross(lever, force * mass); break;
+        case ForceMode::Acceleration: torque_ += Vector3::Cross(lever, force * m); break;
         case ForceMode::Impulse: angularImpulse_ += Vector3::Cross(lever, force); break;
-        case ForceMode::VelocityChange: angularImpulse_ += Vector3::Cross(lever, force * mass); break;
+        case ForceMode::VelocityChange: angularImpulse_ += Vector3::Cross(lever, force * m); break;
     }
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(torque), *this, "AddTorque(torque)")) return;
     switch (mode) {
         case ForceMode::Force: torque_ += torque; break;
         case ForceMode::Acceleration: angularAcceleration_ += torque; break;
@@ -110,11 +122,17 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
 }
 
 void Rigidbody::AddRelativeTorque(Vector3 torque, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(torque), *this, "AddRelativeTorque(torque)")) return;
     AddTorque(transform()->TransformDirection(torque), mode);
 }
 
 void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPosition, float explosionRadius,
                                   float upwardsModifier, ForceMode mode) {
+    if (!SLING_CHECK_INPUT(IsFinite(explosionForce), *this, "AddExplosionForce(explosionForce)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(explosionPosition), *this, "AddExplosionForce(explosionPosition)"))
+        return;
+    if (!SLING_CHECK_INPUT(IsFinite(explosionRadius), *this, "AddExplosionForce(explosionRadius)")) return;
+    if (!SLING_CHECK_INPUT(IsFinite(upwardsModifier), *this, "AddExplosionForce(upwardsModifier)")) return;
     const Vector3 centre = explosionPosition - Vector3::up() * upwardsModifier;
     PhysicsWorld* w = PhysicsWorld::Current();
     const Vector3 at = w ? w->ClosestPointOnBody(*this, centre) : worldCenterOfMass();
@@ -124,6 +142,12 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
     const float falloff = explosionRadius > 0.0f ? 1.0f - distance / explosionRadius : 1.0f;
     const Vector3 dir = distance > 1e-5f ? away / distance : Vector3::up();
     AddForceAtPosition(dir * (explosionForce * falloff), at, mode);
+}
+
+void Rigidbody::CheckInputs() {
+    physics_detail::CheckFinite(*this, "mass", mass, acceptedMass_);
+    physics_detail::CheckFinite(*this, "drag", drag, acceptedDrag_);
+    physics_detail::CheckFinite(*this, "angularDrag", angularDrag, acceptedAngularDrag_);
 }
 
 }  // namespace sling

@@ -1,5 +1,8 @@
 // A rigid body: puts its object (and the colliders below it that have no body of their own) under
-// physics. Units: metres ("units"), kilograms, seconds, newtons.
+// physics. Units: metres ("units"), kilograms, seconds, newtons. Every number handed in must be
+// finite: a call with NaN or an infinity stops at an assertion in a debug build and is refused (one
+// error line, the body keeps its state) in a release build; a field written with one (mass, drag,
+// angularDrag) is refused when the next step reads it and keeps its last accepted value.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -101,6 +104,11 @@ public:
 private:
     friend class PhysicsWorld;
 
+    /// Refuses fields written with values that are not finite, putting back the last accepted ones
+    /// (the physics world calls it before it reads them).
+    void CheckInputs();
+
+    float acceptedMass_ = mass, acceptedDrag_ = drag, acceptedAngularDrag_ = angularDrag;
     bool isKinematic_ = false;
     Vector3 centerOfMass_;
     bool customCenterOfMass_ = false;

@@ -3,13 +3,56 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/physics/CheckedField.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace sling {
 
 namespace {
+
 unsigned g_substepStamp = 0;
-}
+
+/// A setting game code writes directly: its name in log lines and where it lives.
+struct CheckedSetting {
+    const char* name;
+    float& (*get)(WheelCollider&);
+};
+
+// clang-format off
+#define SLING_WHEEL_SETTING(path) {#path, [](WheelCollider& w) -> float& { return w.path; }}
+// clang-format on
+
+constexpr CheckedSetting kSettings[] = {
+    SLING_WHEEL_SETTING(center.x),
+    SLING_WHEEL_SETTING(center.y),
+    SLING_WHEEL_SETTING(center.z),
+    SLING_WHEEL_SETTING(radius),
+    SLING_WHEEL_SETTING(suspensionDistance),
+    SLING_WHEEL_SETTING(suspensionSpring.spring),
+    SLING_WHEEL_SETTING(suspensionSpring.damper),
+    SLING_WHEEL_SETTING(suspensionSpring.targetPosition),
+    SLING_WHEEL_SETTING(mass),
+    SLING_WHEEL_SETTING(wheelDampingRate),
+    SLING_WHEEL_SETTING(forceAppPointDistance),
+    SLING_WHEEL_SETTING(motorTorque),
+    SLING_WHEEL_SETTING(brakeTorque),
+    SLING_WHEEL_SETTING(steerAngle),
+    SLING_WHEEL_SETTING(forwardFriction.extremumSlip),
+    SLING_WHEEL_SETTING(forwardFriction.extremumValue),
+    SLING_WHEEL_SETTING(forwardFriction.asymptoteSlip),
+    SLING_WHEEL_SETTING(forwardFriction.asymptoteValue),
+    SLING_WHEEL_SETTING(forwardFriction.stiffness),
+    SLING_WHEEL_SETTING(sidewaysFriction.extremumSlip),
+    SLING_WHEEL_SETTING(sidewaysFriction.extremumValue),
+    SLING_WHEEL_SETTING(sidewaysFriction.asymptoteSlip),
+    SLING_WHEEL_SETTING(sidewaysFriction.asymptoteValue),
+    SLING_WHEEL_SETTING(sidewaysFriction.stiffness),
+};
+#undef SLING_WHEEL_SETTING
+
+}  // namespace
+
+static_assert(std::size(kSettings) == WheelCollider::kCheckedSettings);
 
 void WheelCollider::Reflect(TypeBuilder<WheelCollider>& t) {
     t.Field<&WheelCollider::center>()
@@ -56,6 +99,18 @@ void WheelCollider::ConfigureVehicleSubsteps(float speedThreshold, int stepsBelo
     stepsBelow_ = std::max(stepsBelowThreshold, 1);
     stepsAbove_ = std::max(stepsAboveThreshold, 1);
     substepStamp_ = ++g_substepStamp;
+}
+
+std::array<float, WheelCollider::kCheckedSettings> WheelCollider::CheckedValues() const {
+    std::array<float, kCheckedSettings> values{};
+    auto& self = const_cast<WheelCollider&>(*this);
+    for (size_t i = 0; i < kCheckedSettings; ++i) values[i] = kSettings[i].get(self);
+    return values;
+}
+
+void WheelCollider::CheckSettings() {
+    for (size_t i = 0; i < kCheckedSettings; ++i)
+        physics_detail::CheckFinite(*this, kSettings[i].name, kSettings[i].get(*this), accepted_[i]);
 }
 
 }  // namespace sling

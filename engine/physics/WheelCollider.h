@@ -1,8 +1,13 @@
 // A wheel of a vehicle body: a suspension ray from the wheel centre down the object's -up axis, a
 // spring and damper holding the body up, and tyre forces from two friction curves times the load.
 // The wheel keeps its own spin, driven by motor torque and stopped by brake torque and the road,
-// so slip is measured, not assumed. The model and its equations are in docs/physics.md.
+// so slip is measured, not assumed. The model and its equations are in docs/physics.md. Every
+// setting must be finite: one written with NaN or an infinity stops at an assertion in a debug build
+// and, in a release build, is refused when the next step reads it (one error line; the wheel keeps
+// the value it had).
 #pragma once
+
+#include <array>
 
 #include "engine/physics/Collider.h"
 
@@ -88,12 +93,22 @@ public:
     /// the body is slower than `speedThreshold` (units/s), `stepsAboveThreshold` otherwise.
     void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelowThreshold, int stepsAboveThreshold);
 
+    /// Settings checked each step (centre, radius, travel, spring, mass, damping, torques, steering,
+    /// both friction curves).
+    static constexpr size_t kCheckedSettings = 24;
+
     ColliderShapeDesc ShapeDesc() const override { return {}; }
 
     static void Reflect(TypeBuilder<WheelCollider>& t);
 
 private:
     friend class PhysicsWorld;
+    std::array<float, kCheckedSettings> CheckedValues() const;
+    /// Refuses settings that are not finite, putting back the last accepted values (the physics
+    /// world calls it before it reads them).
+    void CheckSettings();
+
+    std::array<float, kCheckedSettings> accepted_ = CheckedValues();
     // Sub-stepping, stamped so that the vehicle follows the latest call on any of its wheels.
     float substepThreshold_ = 5.0f;
     int stepsBelow_ = 1, stepsAbove_ = 1;

@@ -2,6 +2,15 @@
 // suspension ray found at the start of a physics step, it sub-steps suspension, tyre forces and
 // wheel spin against a prediction of the body's motion and returns the impulse each wheel gives the
 // body over the step. Equations in docs/physics.md ("Wheel model").
+//
+// Each stage is a function over the vehicle's array of wheels, so a step reads as the list of its
+// stages (StepVehicle):
+//
+//   PrepareWheels                    ground frames and the suspension length the ray found
+//   per sub-step: SuspensionForces   contact velocity and suspension load
+//                 FrictionForces     slips and tyre forces
+//                 SpinWheels         motor, road, damping and brake torque on the wheel's spin
+//                 PushBody           the sub-step's impulses on the predicted body
 #pragma once
 
 #include "engine/core/Vector.h"
@@ -53,6 +62,10 @@ struct Wheel {
     // State.
     float spin = 0.0f;       ///< rad/s
     float extension = 0.0f;  ///< suspension length, 0..suspensionDistance
+    // Within a sub-step, from one stage to the next.
+    Vector3 contactVelocity;  ///< of the tread against the ground
+    Vector3 force;            ///< N, suspension and tyre forces on the body
+    float roadTorque = 0.0f;  ///< N·m the tyre force takes off the wheel's spin
     // Outputs of the step.
     Vector3 impulse;     ///< N·s the wheel gave the body over the step
     Vector3 applyPoint;  ///< world point where it acts
@@ -68,5 +81,25 @@ float CurveSlope(const WheelFrictionCurve& curve, float slip);
 /// advanced by the prediction (so later sub-steps see the earlier ones' effect); the caller applies
 /// each wheel's impulse to the real body.
 void StepVehicle(Body& body, Wheel* wheels, int count, float h, int substeps);
+
+// The stages of StepVehicle.
+
+/// Clears the outputs, lays the rolling and sideways directions in the ground plane, sets the
+/// suspension length the ray found and the point where the forces act. Returns the grounded wheels.
+int PrepareWheels(Wheel* wheels, int count);
+/// Grounded wheels: contact velocity against the ground and the suspension load (spring towards the
+/// target position plus damper); the suspension length advances by `hs`.
+void SuspensionForces(const Body& body, Wheel* wheels, int count, float hs);
+/// Grounded wheels: slips and the tyre forces on the friction curves times the load, each stepped
+/// implicitly on its curve's slope; `effectiveMass` is the body's share per grounded tyre.
+void FrictionForces(const Body& body, Wheel* wheels, int count, float hs, float effectiveMass);
+/// Every wheel: motor torque less the road's, then spin damping and the brake.
+void SpinWheels(Wheel* wheels, int count, float hs);
+/// Adds the grounded wheels' forces over `hs` to their impulses and to the predicted body.
+void PushBody(Body& body, Wheel* wheels, int count, float hs);
+
+/// A body held by code (kinematic): the wheels report the ground their rays found and push
+/// nothing; the spin is left as it is.
+void HoldWheels(Wheel* wheels, int count);
 
 }  // namespace sling::wheel
