@@ -10,6 +10,7 @@ namespace {
 struct LoadState {
     int loads = 0;                       ///< builds in progress, the outermost first
     std::vector<std::string> instances;  ///< prefab instances being built, the outermost first
+    int depth = 0;                       ///< objects being built inside one another
     size_t objects = 0;                  ///< made by the load so far
     std::string met;                     ///< the limit it ran into
 };
@@ -31,6 +32,7 @@ LoadLimits::Load::Load() {
     LoadState& s = State();
     if (s.loads++ == 0) {
         s.instances.clear();
+        s.depth = 0;
         s.objects = 0;
         s.met.clear();
     }
@@ -53,6 +55,23 @@ bool LoadLimits::Instance::Enter(const std::string& prefab) {
 
 LoadLimits::Instance::~Instance() {
     if (entered_) State().instances.pop_back();
+}
+
+bool LoadLimits::Level::Enter() {
+    LoadState& s = State();
+    if (s.depth >= kMaxDepth) {
+        // The innermost instance is the one that goes too deep.
+        if (s.instances.empty()) return Meet(fmt::format("objects nested more than {} deep", kMaxDepth));
+        return Meet(
+            fmt::format("prefab \"{}\": objects nested more than {} deep", s.instances.back(), kMaxDepth));
+    }
+    ++s.depth;
+    entered_ = true;
+    return true;
+}
+
+LoadLimits::Level::~Level() {
+    if (entered_) --State().depth;
 }
 
 bool LoadLimits::Make(size_t count) {

@@ -2,6 +2,8 @@
 // file with every prefab file it pulls in (instances and "prefab:" references, read on the way):
 //  - prefab instances nest at most kMaxNesting deep, counted across files (an instance inside a
 //    prefab inside an instance ...), and prefab files are read inside one another at most as deep;
+//  - objects nest at most kMaxDepth deep, counted through the instances (each level of a tree is a
+//    level of the loader's stack, and of every walk over the tree later);
 //  - one load makes at most kMaxObjects objects (game objects and components, the templates of the
 //    prefabs it reads included): two instances of the next prefab per level would otherwise double
 //    the time and memory with every level.
@@ -18,6 +20,7 @@ namespace sling {
 class LoadLimits {
 public:
     static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxDepth = 256;
     static constexpr size_t kMaxObjects = 200000;
 
     /// Held by every build of a file: the outermost starts the counts, the files it reads share them.
@@ -38,6 +41,20 @@ public:
         Instance& operator=(const Instance&) = delete;
         /// Enters the instance of `prefab`; false (the limit met) when it nests too deep.
         bool Enter(const std::string& prefab);
+
+    private:
+        bool entered_ = false;
+    };
+
+    /// Held while an object is built, its children included.
+    class Level {
+    public:
+        Level() = default;
+        ~Level();
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        /// Enters one level deeper; false (the limit met) past kMaxDepth.
+        bool Enter();
 
     private:
         bool entered_ = false;

@@ -9,6 +9,7 @@
 #include "engine/core/LoadLimits.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/StrictJson.h"
 
 namespace sling {
 namespace {
@@ -78,6 +79,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
     std::shared_ptr<Prefab> prefab(new Prefab());
     auto root = SceneLoader::BuildPrefab(doc, file, prefab->source_, error);
     if (!root) return nullptr;
+    prefab->sourceNode_ = std::make_unique<SceneNodeDoc>(SceneNodeFromJson(prefab->source_));
     prefab->file_ = file;
     prefab->scene_ = std::make_unique<Scene>(root->name, -1, Scene::Kind::Prefab);
     prefab->root_ = prefab->scene_->AddRoot(std::move(root));

@@ -73,8 +73,9 @@ struct FieldTable {
 FieldTable& FieldsOf(const TypeInfo& type) {
     static std::unordered_map<const TypeInfo*, FieldTable> tables;
     auto [it, made] = tables.try_emplace(&type);
-    if (made) type.ForEachField([&](const FieldInfo& f) { it->second.fields.push_back(&f); });
-    return it->second;
+    FieldTable& table = it->second;
+    if (made) type.ForEachField([&table](const FieldInfo& f) { table.fields.push_back(&f); });
+    return table;
 }
 
 /// How many of the objects built so far in one list of siblings bear a name: the n of the next
@@ -211,8 +212,11 @@ public:
         std::unique_ptr<GameObject> root;
         if (doc.contains("prefab")) {
             LoadLimits::Instance instance;
-            if (!ExpandInstance(doc, none, "", nullptr, 0, instance, source)) return nullptr;
-            root = BuildObject(SceneNodeFromJson(source), none, "", true);
+            Expansion variant;
+            if (!ExpandInstance(SceneNodeFromJson(doc), none, "", nullptr, 0, instance, variant))
+                return nullptr;
+            source = variant.overridden ? variant.merged : variant.prefab->source();
+            root = BuildObject(variant.Node(), none, "", true);
         } else {
             source = doc;
             root = BuildObject(SceneNodeFromJson(source), none, "", true);
@@ -282,11 +286,10 @@ private:
         if (entry.node->Find("prefab")) {
             // The instance counts as nested until its copy is built, nested instances included.
             LoadLimits::Instance instance;
-            json expanded;
-            if (!ExpandInstance(SceneNodeToJson(*entry.node), siblings, parentPath, arrayName, index,
-                                instance, expanded))
+            Expansion copy;
+            if (!ExpandInstance(*entry.node, siblings, parentPath, arrayName, index, instance, copy))
                 return nullptr;
-            return BuildObject(SceneNodeFromJson(expanded), siblings, parentPath, true);
+            return BuildObject(copy.Node(), siblings, parentPath, true);
         }
         return BuildObject(*entry.node, siblings, parentPath, false);
     }
@@ -303,7 +306,8 @@ private:
         }
         const std::string path = ObjectPath(parentPath, name, siblings);
         place_.At(path);
-        if (!LoadLimits::Make(1)) return Fail(LoadLimits::Met());
+        LoadLimits::Level level;
+        if (!level.Enter() || !LoadLimits::Make(1)) return Fail(LoadLimits::Met());
         auto go = std::make_unique<GameObject>(name);
         GameObject* savedBase = base_;
         if (instanceRoot) base_ = go.get();
@@ -442,20 +446,32 @@ private:
 
     // ---- prefab instances ----
 
-    /// Reads an instance entry {"prefab": ..., "overrides": ...} into `out`: the prefab's source with
-    /// the overrides applied, ready to build. `arrayName` is "objects" or "children", null for the
-    /// root of a prefab file; `instance` is entered for the prefab.
-    bool ExpandInstance(const json& node, SiblingNames& siblings, const std::string& parentPath,
-                        const char* arrayName, size_t index, LoadLimits::Instance& instance, json& out) {
+    /// What an instance entry {"prefab": ..., "overrides": ...} builds.
+    struct Expansion {
+        std::shared_ptr<Prefab> prefab;
+        bool overridden = false;
+        json merged;        ///< with overrides: the prefab's source with them applied
+        SceneNodeDoc node;  ///< `merged` as the builder reads it
+        /// Without overrides a copy is built from the prefab's own skeleton, copied nowhere.
+        const SceneNodeDoc& Node() const { return overridden ? node : prefab->sourceNode(); }
+    };
+
+    /// Reads an instance entry into `out`. `arrayName` is "objects" or "children", null for the root
+    /// of a prefab file; `instance` is entered for the prefab.
+    bool ExpandInstance(const SceneNodeDoc& node, SiblingNames& siblings, const std::string& parentPath,
+                        const char* arrayName, size_t index, LoadLimits::Instance& instance, Expansion& out) {
         if (arrayName)
             place_.At(parentPath, fmt::format(".{}[{}]", arrayName, index));
         else
             place_.At(parentPath);
+        if (node.hasComponents || node.hasChildren) {
+            Error(fmt::format("a prefab instance has no field \"{}\" (object fields go in \"overrides\")",
+                              node.hasComponents ? "components" : "children"));
+            return false;
+        }
         std::string prefabPath;
         std::vector<const json*> overrides;
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string& key = it.key();
-            const json& v = it.value();
+        for (const auto& [key, v] : node.members) {
             if (key == "prefab"sv) {
                 if (!v.is_string() || v.get_ref<const std::string&>().empty()) {
                     place_.Push(".prefab");
@@ -485,18 +501,26 @@ private:
             return false;
         }
         std::string why;
-        auto prefab = Prefab::Load(prefabPath, why);
-        if (!prefab) {
+        out.prefab = Prefab::Load(prefabPath, why);
+        if (!out.prefab) {
             Error(fmt::format("cannot load prefab \"{}\": {}", prefabPath, why));
             return false;
         }
-        out = prefab->source();
-        place_.At(ObjectPath(parentPath, EntryName(node), siblings), ".overrides");
+        // The copy's name: the last override that names it, else the prefab root's.
+        std::string name = out.prefab->root()->name;
         for (const json* ov : overrides)
-            if (!ApplyPrefabOverride(out, *ov, prefabPath, why)) {
+            if (ov->is_object())
+                if (auto n = ov->find("name"); n != ov->end() && n->is_string()) name = n->get<std::string>();
+        place_.At(ObjectPath(parentPath, name, siblings), ".overrides");
+        if (overrides.empty()) return true;
+        out.overridden = true;
+        out.merged = out.prefab->source();
+        for (const json* ov : overrides)
+            if (!ApplyPrefabOverride(out.merged, *ov, prefabPath, why)) {
                 Error(why);
                 return false;
             }
+        out.node = SceneNodeFromJson(out.merged);
         return true;
     }
 

@@ -1,6 +1,6 @@
 // What no file can make the loaders do, however it is written: nest values past the JSON depth
-// limit, print a bad value whole, nest prefab instances (or prefab files) without end, or build an
-// unbounded number of objects in one load. Each ends in its one line.
+// limit, print a bad value whole, nest prefab instances (or prefab files, or objects) without end,
+// or build an unbounded number of objects in one load. Each ends in its one line.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -195,6 +195,32 @@ TEST_F(LoadLimitsTest, TheNestingLimitHoldsForPrefabsAlreadyLoaded) {
     EXPECT_EQ(error,
               "a.scene.json: Holder/" + Cs(64) +
                   ".children[0].prefab: prefab \"chain/c65\": prefab instances nested more than 64 deep");
+}
+
+TEST_F(LoadLimitsTest, ObjectsNestAtMost256DeepThroughInstances) {
+    // Towers of nested objects, each holding an instance of the next at its top: 100 + 100 + 56
+    // levels fit, one more does not.
+    auto tower = [](int levels, const std::string& next) {
+        std::string text = next.empty()
+                               ? std::string(R"({"name": "N"})")
+                               : fmt::format(R"({{"name": "N", "children": [{{"prefab": "{}"}}]}})", next);
+        for (int i = 1; i < levels; ++i) text = R"({"name": "N", "children": [)" + text + "]}";
+        return text;
+    };
+    for (const char* folder : {"fits", "over"}) {
+        AddPrefab(fmt::format("{}/a", folder), tower(100, fmt::format("{}/b", folder)));
+        AddPrefab(fmt::format("{}/b", folder), tower(100, fmt::format("{}/c", folder)));
+    }
+    AddPrefab("fits/c", tower(56, ""));
+    AddPrefab("over/c", tower(57, ""));
+    ASSERT_TRUE(Open(R"({"objects": [{"prefab": "fits/a"}]})")) << error;
+    int depth = 1;
+    for (Transform* t = Find("N")->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, 256);
+
+    EXPECT_FALSE(Open(R"({"objects": [{"prefab": "over/a"}]})", "bad.scene.json"));
+    EXPECT_EQ(error,
+              "bad.scene.json: objects[0].prefab: prefab \"over/c\": objects nested more than 256 deep");
 }
 
 TEST_F(LoadLimitsTest, PrefabFilesReadForReferencesNestAtMost64Deep) {
