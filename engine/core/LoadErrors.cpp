@@ -79,7 +79,7 @@ std::string ProblemLine(const std::string& file, const JsonProblem& problem, con
 }  // namespace
 
 std::string ErrorPlace::Text() const {
-    if (!pinned_.empty()) return pinned_;
+    if (pinned_ && !pinned_->empty()) return *pinned_;
     std::string s = objectPath_ + componentLabel_;
     s += fieldPath_;
     if (!s.empty() && s[0] == '.') s.erase(0, 1);

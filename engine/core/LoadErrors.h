@@ -33,11 +33,21 @@ public:
         componentLabel_.assign(1, '#').append(type);
         if (sameType) fmt::format_to(std::back_inserter(componentLabel_), "[{}]", sameType);
     }
-    /// The field part alone: ".<name>", or ".<name>.<sub>"; empty for none.
-    void SetField(std::string_view name, std::string_view sub = {}) {
+    /// The field part alone: ".<name>".
+    void SetField(std::string_view name) {
+        fieldPath_.assign(1, '.');
+        fieldPath_ += name;
+        marks_.clear();
+    }
+    /// ".<name>.<sub>" (".transform.position").
+    void SetField(std::string_view name, std::string_view sub) {
+        SetField(name);
+        fieldPath_ += '.';
+        fieldPath_ += sub;
+    }
+    /// No field part: the place is the object or component itself.
+    void ClearField() {
         fieldPath_.clear();
-        if (!name.empty()) fieldPath_.append(1, '.').append(name);
-        if (!sub.empty()) fieldPath_.append(1, '.').append(sub);
         marks_.clear();
     }
     /// A segment appended to the field path until the matching Leave.
@@ -59,10 +69,10 @@ public:
         fieldPath_.resize(marks_.back());
         marks_.pop_back();
     }
-    /// A place written out earlier (where a reference was read) stands for the current one until
-    /// Unpin: references are resolved after the whole file is built.
-    void Pin(const std::string& text) { pinned_ = text; }
-    void Unpin() { pinned_.clear(); }
+    /// A place written out earlier (where a reference was read; kept by the caller) stands for the
+    /// current one until Unpin: references are resolved after the whole file is built.
+    void Pin(const std::string& text) { pinned_ = &text; }
+    void Unpin() { pinned_ = nullptr; }
 
     /// "Canvas/Popup#Button.onClick[0].target" ("" at the top of a file).
     std::string Text() const;
@@ -70,7 +80,8 @@ public:
     std::string Line(const std::string& file, const std::string& message) const;
 
 private:
-    std::string objectPath_, componentLabel_, fieldPath_, pinned_;
+    std::string objectPath_, componentLabel_, fieldPath_;
+    const std::string* pinned_ = nullptr;
     std::vector<size_t> marks_;  ///< fieldPath_ lengths to return to on Leave
 };
 

@@ -111,6 +111,13 @@ public:
 
     size_t Count(const TypeInfo& type) {
         const auto& components = go_.components();
+        constexpr size_t kListFrom = 16;  // below this many components a walk is cheaper
+        if (components.size() < kListFrom) {
+            size_t n = 0;
+            for (const auto& c : components)
+                if (c->GetType().IsA(type)) ++n;
+            return n;
+        }
         for (; counted_ < components.size(); ++counted_) {
             const TypeInfo* t = &components[counted_]->GetType();
             auto it = std::find_if(exact_.begin(), exact_.end(), [&](const auto& e) { return e.first == t; });
@@ -247,7 +254,7 @@ public:
                 Error("bad value");
                 return false;
             }
-            place_.SetField({});
+            place_.ClearField();
         }
         return ResolveAll();
     }
@@ -430,7 +437,7 @@ private:
             if (key == "type"sv) continue;
             const FieldInfo* f = fields.Find(key);
             if (!f) {
-                place_.SetField({});
+                place_.ClearField();
                 Error(fmt::format("{} has no field \"{}\"", typeName, key));
                 return false;
             }
