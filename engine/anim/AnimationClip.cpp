@@ -38,10 +38,7 @@ struct Reader {
         return true;
     }
 
-    static std::string Short(const json& v) {
-        std::string text = v.dump();
-        return text.size() > 40 ? text.substr(0, 37) + "..." : text;
-    }
+    static std::string Short(const json& v) { return JsonExcerpt(v); }
 };
 
 struct RawKey {

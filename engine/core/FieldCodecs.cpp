@@ -4,13 +4,13 @@
 
 #include <cstdlib>
 
+#include "engine/core/StrictJson.h"
+
 namespace sling {
 namespace detail {
 
 std::string JsonTypeError(const char* wanted, const nlohmann::json& got) {
-    std::string text = got.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return fmt::format("expected {}, got {}", wanted, text);
+    return fmt::format("expected {}, got {}", wanted, JsonExcerpt(got));
 }
 
 bool LoadFloats(const nlohmann::json& v, float* out, int n, const char* what, LoadContext& ctx) {

@@ -57,13 +57,7 @@ bool Finish(Mesh& mesh, bool hasNormals, const std::string& file, std::string& e
 
 std::shared_ptr<Mesh> FromJson(const std::string& text, const std::string& file, std::string& error) {
     json doc;
-    JsonProblem problem;
-    if (!ParseStrictJson(text, doc, problem)) {
-        std::string where = JsonPathText(problem.where);
-        error = where.empty() ? fmt::format("{}: {}", file, problem.message)
-                              : fmt::format("{}: {}: {}", file, where, problem.message);
-        return nullptr;
-    }
+    if (!ParseJsonFile(text, file, doc, error)) return nullptr;
     if (!doc.is_object()) {
         error = fmt::format("{}: expected an object {{positions, normals, uvs, submeshes}}", file);
         return nullptr;

@@ -6,8 +6,10 @@
 
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LoadLimits.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
+#include "engine/core/StrictJson.h"
 
 namespace sling {
 namespace {
@@ -24,12 +26,24 @@ struct InProgressMark {
     ~InProgressMark() { InProgress().erase(file); }
 };
 
+constexpr std::string_view kFolder = "scenes/prefabs/";
+constexpr std::string_view kExtension = ".prefab.json";
+
+// "scenes/prefabs/props/coin.prefab.json" -> "props/coin"; another file stays as it is.
+std::string PathOf(const std::string& file) {
+    std::string_view f = file;
+    if (f.size() > kFolder.size() + kExtension.size() && f.substr(0, kFolder.size()) == kFolder &&
+        f.substr(f.size() - kExtension.size()) == kExtension)
+        return std::string(f.substr(kFolder.size(), f.size() - kFolder.size() - kExtension.size()));
+    return file;
+}
+
 }  // namespace
 
 Prefab::~Prefab() = default;
 
 std::string Prefab::FileOf(const std::string& path) {
-    return "scenes/prefabs/" + path + ".prefab.json";
+    return std::string(kFolder) + path + std::string(kExtension);
 }
 
 std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error) {
@@ -42,6 +56,11 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
 std::shared_ptr<Prefab> Prefab::LoadFile(const std::string& file, std::string& error) {
     if (InProgress().count(file)) {
         error = fmt::format("{}: the prefab contains itself", file);
+        return nullptr;
+    }
+    // Each file read inside another takes the stack deeper, whichever way it was reached.
+    if (!LoadLimits::ReadPrefabFile(PathOf(file), InProgress().size())) {
+        error = fmt::format("{}: {}", file, LoadLimits::Met());
         return nullptr;
     }
     auto text = Content::Read(file);
@@ -60,6 +79,7 @@ std::shared_ptr<Prefab> Prefab::FromText(const std::string& text, const std::str
     std::shared_ptr<Prefab> prefab(new Prefab());
     auto root = SceneLoader::BuildPrefab(doc, file, prefab->source_, error);
     if (!root) return nullptr;
+    prefab->sourceNode_ = std::make_unique<SceneNodeDoc>(SceneNodeFromJson(prefab->source_));
     prefab->file_ = file;
     prefab->scene_ = std::make_unique<Scene>(root->name, -1, Scene::Kind::Prefab);
     prefab->root_ = prefab->scene_->AddRoot(std::move(root));

@@ -17,6 +17,7 @@ namespace sling {
 
 class GameObject;
 class Scene;
+struct SceneNodeDoc;
 
 class Prefab final : public Asset {
 public:
@@ -27,6 +28,8 @@ public:
     /// The template as a plain object description (a variant's base prefab and overrides merged):
     /// what a scene file copies when it places this prefab.
     const nlohmann::json& source() const { return source_; }
+    /// The source as the scene loader reads it: what a copy placed without overrides is built from.
+    const SceneNodeDoc& sourceNode() const { return *sourceNode_; }
     /// The file it was read from.
     const std::string& file() const { return file_; }
 
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<Scene> scene_;
     GameObject* root_ = nullptr;
     nlohmann::json source_;
+    std::unique_ptr<SceneNodeDoc> sourceNode_;
     std::string file_;
 };
 

@@ -115,8 +115,13 @@ private:
     }
 
     bool ReadStep(const json& v, Project& p) {
-        if (!v.is_number() || v.get<double>() <= 0.0 || v.get<double>() > 1.0)
-            return Fail("fixedDeltaTime", "expected a step in seconds, above 0 and at most 1");
+        // A step far below a millisecond would take the first frame forever to catch up with; one
+        // far above a tenth of a second is no simulation.
+        if (!v.is_number() || !(v.get<double>() >= Project::kMinFixedDeltaTime) ||
+            !(v.get<double>() <= Project::kMaxFixedDeltaTime))
+            return Fail("fixedDeltaTime", fmt::format("expected a step from {} to {} seconds, got {}",
+                                                      Project::kMinFixedDeltaTime,
+                                                      Project::kMaxFixedDeltaTime, JsonExcerpt(v)));
         p.fixedDeltaTime = v.get<float>();
         return true;
     }
@@ -127,13 +132,7 @@ private:
 
 bool ParseProject(const std::string& text, const std::string& file, Project& out, std::string& error) {
     json doc;
-    JsonProblem problem;
-    if (!ParseStrictJson(text, doc, problem)) {
-        std::string where = JsonPathText(problem.where);
-        error = where.empty() ? fmt::format("{}: {}", file, problem.message)
-                              : fmt::format("{}: {}: {}", file, where, problem.message);
-        return false;
-    }
+    if (!ParseJsonFile(text, file, doc, error)) return false;
     Project p;
     // Layers come first so the collision pairs can name them whatever the key order.
     if (doc.is_object() && doc.contains("layers")) {

@@ -21,6 +21,9 @@ public:
     /// Bit b of collisionMask[a]: layers a and b collide (kept symmetric).
     std::array<uint32_t, kLayerCount> collisionMask;
     float fixedDeltaTime = 0.02f;  ///< seconds per physics step
+    /// The steps a project may ask for, in seconds.
+    static constexpr double kMinFixedDeltaTime = 0.001;
+    static constexpr double kMaxFixedDeltaTime = 0.1;
 
     /// The original engine's defaults: the built-in layers and tags, every layer colliding.
     Project();

@@ -12,6 +12,9 @@
 // innermost prefab instance holding the field ("." is that root); "scene:<path>" names an object of
 // the scene (null when it has none); "prefab:<path>" names a prefab's root (or "prefab:<path>#Type"
 // a component of it).
+//
+// The loader's parts: the path grammar (SceneLoaderPaths.h), prefab overrides (PrefabOverrides.h),
+// the place an error line names (LoadErrors.h) and the bounds of one load (LoadLimits.h).
 #pragma once
 
 #include <memory>

@@ -70,7 +70,7 @@ public:
     }
 
 private:
-    static constexpr int kMaxDepth = 256;
+    static constexpr int kMaxDepth = kMaxJsonDepth;
 
     struct Step {
         const std::string* key;  // null inside an array
@@ -686,6 +686,70 @@ bool ParseStrictJson(const std::string& text, nlohmann::json& out, JsonProblem& 
     out = nullptr;
     Reader reader(text, problem);
     return reader.Document(out);
+}
+
+bool ParseJsonFile(const std::string& text, const std::string& file, nlohmann::json& out,
+                   std::string& error) {
+    JsonProblem problem;
+    if (ParseStrictJson(text, out, problem)) return true;
+    const std::string where = JsonPathText(problem.where);
+    error = where.empty() ? fmt::format("{}: {}", file, problem.message)
+                          : fmt::format("{}: {}: {}", file, where, problem.message);
+    return false;
+}
+
+namespace {
+
+// Writes `v` as compact JSON until `out` holds more than `limit` characters: a value of megabytes
+// (or one nested deeper than any file may be) costs no more than its excerpt.
+void WriteExcerpt(const json& v, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    switch (v.type()) {
+        case json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
+                if (!first) out += ',';
+                first = false;
+                WriteExcerpt(json(std::string_view(it.key()).substr(0, limit)), out, limit);
+                out += ':';
+                WriteExcerpt(it.value(), out, limit);
+            }
+            out += '}';
+            break;
+        }
+        case json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (auto it = v.begin(); it != v.end() && out.size() <= limit; ++it) {
+                if (!first) out += ',';
+                first = false;
+                WriteExcerpt(*it, out, limit);
+            }
+            out += ']';
+            break;
+        }
+        case json::value_t::string: {
+            const std::string& s = v.get_ref<const std::string&>();
+            const json head = s.size() > limit ? json(s.substr(0, limit)) : v;
+            out += head.dump(-1, ' ', false, json::error_handler_t::replace);
+            break;
+        }
+        default: out += v.dump(); break;
+    }
+}
+
+}  // namespace
+
+std::string JsonExcerpt(const nlohmann::json& value, size_t limit) {
+    std::string out;
+    WriteExcerpt(value, out, limit);
+    if (out.size() <= limit) return out;
+    // Cut at the start of a character, never inside a UTF-8 sequence.
+    size_t cut = limit > 3 ? limit - 3 : 0;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xc0) == 0x80) --cut;
+    out.resize(cut);
+    return out + "...";
 }
 
 std::string JsonPathText(const JsonPath& path) {

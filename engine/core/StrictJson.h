@@ -1,5 +1,6 @@
 // JSON as the game's data files are read: a repeated key in one object is an error, never merged
-// into one value, and a syntax error is one line with its place in the file.
+// into one value, a syntax error is one line with its place in the file, and values nest at most
+// kMaxJsonDepth deep. Every JSON file of the engine and the game is read through here.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +22,19 @@ struct JsonProblem {
     JsonPath where;       ///< for a duplicate key: the object holding it (the key itself excluded)
 };
 
+/// Arrays and objects nest at most this deep; a deeper file is refused ("nested too deeply").
+constexpr int kMaxJsonDepth = 256;
+
 /// Parses `text`. On failure returns false and describes the first problem; `out` then holds as
 /// much of the document as was read (for naming the place of a duplicate by object names).
 bool ParseStrictJson(const std::string& text, nlohmann::json& out, JsonProblem& problem);
+
+/// ParseStrictJson for a file without object names: the error is one line "file: where: what".
+bool ParseJsonFile(const std::string& text, const std::string& file, nlohmann::json& out, std::string& error);
+
+/// The compact JSON text of `value` for an error line, cut to at most `limit` characters (the end
+/// replaced by "..."): only as much of the value is written as the excerpt shows.
+std::string JsonExcerpt(const nlohmann::json& value, size_t limit = 60);
 
 /// "a.b[2].c" for a path (for files without object names, such as project.json).
 std::string JsonPathText(const JsonPath& path);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/StrictJson.h"
 
 namespace sling {
 
@@ -39,9 +40,10 @@ public:
 
 bool LoadAssetFile(const TypeInfo& type, void* record, const std::string& text, const std::string& fileName,
                    std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = fileName + ": not valid JSON";
+    nlohmann::json j;
+    JsonProblem problem;
+    if (!ParseStrictJson(text, j, problem)) {
+        error = fileName + ": not valid JSON: " + problem.message;
         return false;
     }
     if (!j.is_object()) {

@@ -146,6 +146,14 @@ TEST_F(PrefabTest, BadOverridesAndBadPrefabFilesAreRefused) {
         {"override of a missing child",
          R"({"objects": [{"prefab": "props/coin", "overrides": {"children": {"Nope": {"active": false}}}}]})",
          "bad.scene.json: Coin.overrides: prefab \"props/coin\" has no child \"Nope\""},
+        {"an override of a child index past any list",
+         R"({"objects": [{"prefab": "props/coin", "overrides": {"children": {"Effect[18446744073709551616]": {"active": false}}}}]})",
+         "bad.scene.json: Coin.overrides: prefab \"props/coin\" has no child "
+         "\"Effect[18446744073709551616]\""},
+        {"an override of a component index past any list",
+         R"({"objects": [{"prefab": "props/coin", "overrides": {"components": {"SceneGadget[99999999999]": {"count": 2}}}}]})",
+         "bad.scene.json: Coin.overrides: prefab \"props/coin\" has no component "
+         "\"SceneGadget[99999999999]\" here"},
         {"unknown override field", R"({"objects": [{"prefab": "props/coin", "overrides": {"colour": 1}}]})",
          "bad.scene.json: Coin.overrides: an override has no field \"colour\""},
         {"object fields beside the prefab", R"({"objects": [{"prefab": "props/coin", "name": "X"}]})",

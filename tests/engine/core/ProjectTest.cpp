@@ -1,5 +1,6 @@
 // Project settings: the shipped project.json, layer names and masks, the collision matrix, and the
 // one line a malformed project file gets.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/LayerMask.h"
@@ -69,6 +70,15 @@ TEST_F(ProjectTest, TheCollisionMatrixIsSymmetricAndDefaultsToColliding) {
     EXPECT_FALSE(Project::LayersCollide(0, 32));
 }
 
+TEST_F(ProjectTest, ThePhysicsStepIsTakenFromAMillisecondToATenthOfASecond) {
+    for (float step : {0.001f, 0.0166f, 0.1f}) {
+        std::string error;
+        ASSERT_TRUE(Project::LoadFromText(fmt::format(R"({{"fixedDeltaTime": {}}})", step), "p.json", error))
+            << step << ": " << error;
+        EXPECT_FLOAT_EQ(Project::Current().fixedDeltaTime, step);
+    }
+}
+
 TEST_F(ProjectTest, MalformedProjectFilesAreRefusedAndTheProjectInUseStays) {
     std::string error;
     ASSERT_TRUE(Project::LoadFromText(R"({"buildScenes": ["keep"]})", "p.json", error)) << error;
@@ -86,7 +96,18 @@ TEST_F(ProjectTest, MalformedProjectFilesAreRefusedAndTheProjectInUseStays) {
         {R"({"ignoreCollisions": [["Default", "Nope"]]})",
          "p.json: ignoreCollisions[0]: unknown layer \"Nope\""},
         {R"({"fixedDeltaTime": 0})",
-         "p.json: fixedDeltaTime: expected a step in seconds, above 0 and at most 1"},
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got 0"},
+        // A step of a nanosecond would have the first frame run a billion physics steps.
+        {R"({"fixedDeltaTime": 1e-9})",
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got 1e-09"},
+        {R"({"fixedDeltaTime": 0.0009})",
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got 0.0009"},
+        {R"({"fixedDeltaTime": 0.11})",
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got 0.11"},
+        {R"({"fixedDeltaTime": -0.02})",
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got -0.02"},
+        {R"({"fixedDeltaTime": "0.02"})",
+         "p.json: fixedDeltaTime: expected a step from 0.001 to 0.1 seconds, got \"0.02\""},
         {R"({"physics": {}})", "p.json: physics: unknown setting"},
         {R"({"tags": ["Untagged"], "tags": ["Untagged"]})", "p.json: duplicate key \"tags\""},
     };

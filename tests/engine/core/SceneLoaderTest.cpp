@@ -1,4 +1,5 @@
 // Scene files: what the grammar builds, and the one line a malformed or inconsistent file gets.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "SceneTestTypes.h"
@@ -69,6 +70,20 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithOneLine) {
         {"component index past the end",
          R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe"}, {"type": "SceneGadget", "probe": "Car#SceneProbe[1]"}]}]})",
          "bad.scene.json: Car#SceneGadget.probe: no component \"Car#SceneProbe[1]\""},
+        {"a sibling index past any list",
+         R"({"objects": [{"name": "Canvas", "children": [{"name": "W"}]},
+             {"name": "B", "components": [{"type": "SceneGadget", "target": "Canvas/W[18446744073709551615]"}]}]})",
+         "bad.scene.json: B#SceneGadget.target: no object \"Canvas/W[18446744073709551615]\""},
+        {"a sibling index past 64 bits",
+         R"({"objects": [{"name": "W"}, {"name": "B", "components": [{"type": "SceneGadget", "target": "W[123456789012345678901234567890]"}]}]})",
+         "bad.scene.json: B#SceneGadget.target: no object \"W[123456789012345678901234567890]\""},
+        {"a component index past any list",
+         R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe"}, {"type": "SceneGadget", "probe": "Car#SceneProbe[99999999999]"}]}]})",
+         "bad.scene.json: Car#SceneGadget.probe: no component \"Car#SceneProbe[99999999999]\""},
+        {"the n-th component of a type",
+         R"({"objects": [{"name": "Car", "components": [{"type": "SceneProbe"}, {"type": "SceneGadget"},
+             {"type": "SceneProbe"}, {"type": "SceneProbe", "label": 3}]}]})",
+         "bad.scene.json: Car#SceneProbe[2].label: expected a string, got 3"},
         {"component of the wrong type",
          R"({"objects": [{"name": "Car", "components": [{"type": "SceneGadget", "probe": "Car#SceneGadget"}]}]})",
          "bad.scene.json: Car#SceneGadget.probe: \"Car#SceneGadget\" is a SceneGadget, not a SceneProbe"},
@@ -179,6 +194,44 @@ TEST_F(SceneLoaderTest, ReferencesByPathSiblingIndexAndComponentIndex) {
     EXPECT_EQ(g->other.Get(), Get<SceneGadget>("Later"));
     // An object path for a component field: the object's first component of that type.
     EXPECT_EQ(Get<SceneGadget>("Later")->probe->label, "first");
+}
+
+TEST_F(SceneLoaderTest, ManySameNamedSiblingsAreNamedAndFoundByTheirIndex) {
+    // Lists this long are counted and looked up through a map of their names: the paths must come
+    // out as a walk along the list gives them.
+    std::string slots, refs;
+    for (int i = 0; i < 40; ++i) {
+        slots += fmt::format(R"({}{{"name": "{}", "components": [{{"type": "SceneProbe", "label": "{}"}}]}})",
+                             i ? ", " : "", i % 2 ? "Slot" : "Other", i);
+        refs += fmt::format(R"({}"Rack/Slot[{}]")", i ? ", " : "", i / 2);
+    }
+    const std::string rack = R"({"name": "Rack", "children": [)" + slots + "]}";
+    ASSERT_TRUE(Open(R"({"objects": [)" + rack + R"(, {"name": "User", "components": [{"type": "SceneGadget",
+        "list": [)" + refs +
+                     R"(], "probe": "Rack/Other[19]#SceneProbe"}]}]})"))
+        << error;
+    auto* user = Get<SceneGadget>("User");
+    ASSERT_EQ(user->list.size(), 40u);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(user->list[static_cast<size_t>(i)]->GetComponent<SceneProbe>()->label,
+                  std::to_string(2 * (i / 2) + 1))
+            << "Slot[" << i / 2 << "]";
+    EXPECT_EQ(user->probe->label, "38");
+
+    // Past the end of a long list, and a bad field of its last same-named sibling.
+    EXPECT_FALSE(Open(
+        R"({"objects": [)" + rack +
+            R"(, {"name": "User", "components": [{"type": "SceneGadget", "target": "Rack/Slot[20]"}]}]})",
+        "bad.scene.json"));
+    EXPECT_EQ(error, "bad.scene.json: User#SceneGadget.target: no object \"Rack/Slot[20]\"");
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += R"({"name": "Coin"}, )";
+    EXPECT_FALSE(Open(R"({"objects": [)" + many + R"({"name": "Coin", "tag": "Nope"}]})", "bad.scene.json"));
+    EXPECT_EQ(error, "bad.scene.json: Coin[30].tag: unknown tag \"Nope\"");
+    EXPECT_FALSE(Open(R"({"objects": [{"name": "Box", "children": [)" + many +
+                          R"({"name": "Coin", "children": [{"name": "Coin", "active": 1}]}]}]})",
+                      "bad.scene.json"));
+    EXPECT_EQ(error, "bad.scene.json: Box/Coin[30]/Coin.active: expected a boolean, got 1");
 }
 
 TEST_F(SceneLoaderTest, AwakeAndOnEnableRunDepthFirstInFileOrderThenStart) {
