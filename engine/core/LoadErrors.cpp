@@ -38,7 +38,8 @@ std::string DescribeSkeleton(const std::vector<SceneEntryDoc>* entries, const Sc
     while (key(i) && *key(i) == "children" && index(i + 1) && *index(i + 1) < node->children.size() &&
            node->children[*index(i + 1)].node) {
         node = node->children[*index(i + 1)].node.get();
-        place += "/" + NodeLabel(*node);
+        place += '/';
+        place += NodeLabel(*node);
         i += 2;
     }
     if (key(i) && *key(i) == "components" && index(i + 1) && *index(i + 1) < node->components.size()) {
