@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
+#include "game/cameras/CameraFollow.h"
+#include "game/cameras/VehicleCamera.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/LevelCompleteTrigger.h"
@@ -47,6 +49,8 @@ void RegisterGameTypes() {
     sling::Resources::RegisterType<C_PlayerVehicles>();
     // Cameras.
     RegisterType<C_Camera>();
+    RegisterType<CameraFollow>();
+    RegisterType<VehicleCamera>();
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
