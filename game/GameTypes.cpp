@@ -14,6 +14,7 @@
 #include "game/menus/car_upgrade_new.h"
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
+#include "game/presentation/TW_Regular.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes() {
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
+    RegisterType<TW_Regular>();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
     RegisterType<TimeReward>();
