@@ -23,10 +23,10 @@ struct RateCase {
 };
 
 TEST(FrameStepperTest, DisplayRatesGetSixtyFramesASecond) {
+    // 1/50 s is 1.2 frames: every fifth shown frame runs two. 1/144 s is 0.42 of a frame.
     const RateCase cases[] = {
-        {30, 300, {2, 2, 2, 2}}, {50, 250, {1, 1, 1, 1, 2, 1}},  // 1/50 s is 1.2 frames: every fifth shown
-                                                                 // frame runs two
-        {60, 300, {1, 1, 1, 1}}, {144, 720, {0, 0, 1, 0, 1, 0}}, {240, 960, {0, 0, 0, 1, 0, 0, 0, 1}},
+        {30, 300, {2, 2, 2, 2}},        {50, 250, {1, 1, 1, 1, 2, 1}},        {60, 300, {1, 1, 1, 1}},
+        {144, 720, {0, 0, 1, 0, 1, 0}}, {240, 960, {0, 0, 0, 1, 0, 0, 0, 1}},
     };
     for (const RateCase& c : cases) {
         SCOPED_TRACE(c.hz);
