@@ -27,7 +27,7 @@ int RunPlayWindow(sling::Runtime& rt) {
             quit = quit || e.type == sling::InputEventType::Quit;
         }
         auto now = Clock::now();
-        rt.Frame(std::chrono::duration<float>(now - last).count());
+        rt.RunShownFrame(std::chrono::duration<double>(now - last).count());
         last = now;
         window->Present();
         if (quit) break;

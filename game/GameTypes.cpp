@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
+#include "game/cameras/CameraFollow.h"
+#include "game/cameras/VehicleCamera.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/LevelCompleteTrigger.h"
@@ -13,6 +15,7 @@
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
 #include "game/presentation/GameArt.h"
+#include "game/presentation/TW_Regular.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -48,10 +51,13 @@ void RegisterGameTypes() {
     sling::Resources::RegisterType<C_PlayerVehicles>();
     // Cameras.
     RegisterType<C_Camera>();
+    RegisterType<CameraFollow>();
+    RegisterType<VehicleCamera>();
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
     RegisterGameArt();
+    RegisterType<TW_Regular>();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
     RegisterType<TimeReward>();

@@ -707,6 +707,46 @@ Obj Canvas() {
     return canvas;
 }
 
+// ---- The view cameras -----------------------------------------------------------------------------
+
+/// Euler degrees (rounded to a tenth) of a view from `from` looking at `at`.
+Vector3 LookEuler(Vector3 from, Vector3 at) {
+    Vector3 e = Quaternion::LookRotation(at - from).eulerAngles();
+    auto tenth = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+    return {tenth(e.x), tenth(e.y), tenth(e.z)};
+}
+
+/// The camera-switch views: `VehicleCamera` on the chase rig's camera follows the rig itself (no
+/// distance, no height, the rig's own pitch), so the chase view is unchanged until the player presses
+/// C, which visits three fixed viewpoints of the course and then returns to the chase view.
+void AddViewCameras(ordered_json& objects) {
+    const struct {
+        const char* name;
+        Vector3 from, at;
+    } views[] = {
+        {"KickerView", {-86, 7, 30}, {-90, 3, 0}},      // beside the kicker and the gap
+        {"LandingView", {-150, 10, 16}, {-100, 3, 0}},  // past the finish, looking back at the gap
+        {"CourseView", {-40, 48, 60}, {-100, 0, 0}},    // high over the whole course
+    };
+    Obj root("CameraViews");
+    ordered_json paths = ordered_json::array();
+    for (auto& v : views) {
+        root.Child(Obj(v.name).At(v.from).Rot(LookEuler(v.from, v.at)));
+        paths.push_back(std::string("CameraViews/") + v.name);
+    }
+    objects.push_back(root.j);
+    for (auto& o : objects) {
+        if (o["name"] != "CameraRig") continue;
+        for (auto& child : o["children"])
+            if (child["name"] == "Main Camera")
+                child["components"].push_back(Comp("VehicleCamera", {{"target", "CameraRig"},
+                                                                     {"distance", 0},
+                                                                     {"height", 0},
+                                                                     {"Angle", 20},
+                                                                     {"cameraSwitchView", paths}}));
+    }
+}
+
 // ---- The scene ------------------------------------------------------------------------------------
 
 Obj SlingModel() {
@@ -919,6 +959,7 @@ bool WriteScene() {
     celebration.Add(Comp("ParticleSystem", {{"settings", "particles:effects/sparks"}}));
     objects.push_back(celebration.j);
 
+    AddViewCameras(objects);
     return gen::WriteJson(gRoot, "scenes/mainscene.scene.json", {{"objects", objects}});
 }
 

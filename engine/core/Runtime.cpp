@@ -177,7 +177,7 @@ void Runtime::RemoveSubsystem(Subsystem* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
-void Runtime::Frame(float realDt) {
+void Runtime::Step(float realDt) {
     Impl& m = *impl_;
     const float dt = std::clamp(realDt, 0.0f, Time::maximumDeltaTime());
     Time::unscaledDeltaTime_ = dt;
@@ -211,13 +211,24 @@ void Runtime::Frame(float realDt) {
     ForEachSubsystem(m.subsystems, "OnLateFrame", [&](Subsystem& s) { s.OnLateFrame(scaled); });
     // 9 deferred destruction
     m.DestroyDoomed(*this);
+}
+
+void Runtime::Render(float alpha) {
     // 10 render
-    const float alpha = fixedStepAlpha();
-    ForEachSubsystem(m.subsystems, "OnRender", [&](Subsystem& s) { s.OnRender(alpha); });
+    ForEachSubsystem(impl_->subsystems, "OnRender", [&](Subsystem& s) { s.OnRender(alpha); });
 }
 
 void Runtime::RunFrames(int n) {
-    for (int i = 0; i < n; ++i) Frame(1.0f / 60.0f);
+    for (int i = 0; i < n; ++i) Frame(FrameStepper::kFrameSeconds);
+}
+
+FrameStepper::Plan Runtime::RunShownFrame(double realElapsed) {
+    const FrameStepper::Plan plan = impl_->stepper.Advance(realElapsed);
+    for (int i = 0; i < plan.frames && !quitRequested_; ++i) Step(FrameStepper::kFrameSeconds);
+    // Real time has run `blend` of a frame past the last game frame: the poses are drawn that much
+    // further on (in scaled time, so a paused game stands still).
+    Render(fixedStepAlpha(plan.blend * FrameStepper::kFrameSeconds * Time::timeScale()));
+    return plan;
 }
 
 void Runtime::RunRealTime() {
@@ -231,15 +242,16 @@ void Runtime::RunRealTime() {
             if (next > Clock::now()) std::this_thread::sleep_until(next);
         }
         auto now = Clock::now();
-        Frame(std::chrono::duration<float>(now - last).count());
+        RunShownFrame(std::chrono::duration<double>(now - last).count());
         last = now;
     }
 }
 
-float Runtime::fixedStepAlpha() const {
+float Runtime::fixedStepAlpha(float aheadSeconds) const {
     const float h = Time::fixedDeltaTime();
     if (h <= 0.0f) return 1.0f;
-    return std::clamp(static_cast<float>(impl_->accumulator / h), 0.0f, 1.0f);
+    return std::clamp(static_cast<float>((impl_->accumulator + std::max(aheadSeconds, 0.0f)) / h), 0.0f,
+                      1.0f);
 }
 
 bool Runtime::inFixedStep() const {

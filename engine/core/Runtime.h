@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/InputEvent.h"
+#include "engine/core/RuntimeStepper.h"
 #include "engine/core/Scene.h"
 
 namespace sling {
@@ -65,13 +66,25 @@ public:
     void AddSubsystem(Subsystem* s);
     void RemoveSubsystem(Subsystem* s);
 
-    /// Runs one frame of `realDt` seconds (headless frames pass exactly 1/60).
-    void Frame(float realDt);
+    /// Runs one frame of `realDt` seconds and draws it (headless frames pass exactly 1/60).
+    void Frame(float realDt) {
+        Step(realDt);
+        Render(fixedStepAlpha());
+    }
+    /// Phases 1 to 9 of a frame of `realDt` seconds: everything but the drawing.
+    void Step(float realDt);
+    /// Phase 10: draws with the physics poses `alpha` of the way from the previous to the current.
+    void Render(float alpha);
     /// Headless: n frames of 1/60 s.
     void RunFrames(int n);
 
-    /// Windowed runs: frames of measured real time, capped at Time::targetFrameRate by sleeping,
-    /// until a quit is requested.
+    /// One shown frame of a windowed run, `realElapsed` real seconds after the last: the game frames
+    /// of exactly FrameStepper::kFrameSeconds that real time calls for (at most
+    /// FrameStepper::kMaxFramesPerShow; the rest of a stall is dropped), then one drawing with the
+    /// physics poses blended to where real time has got to. Returns the plan that was run.
+    FrameStepper::Plan RunShownFrame(double realElapsed);
+    /// Windowed runs without a window of their own: shown frames of measured real time, capped at
+    /// Time::targetFrameRate by sleeping, until a quit is requested.
     void RunRealTime();
 
     // Scenes.
@@ -125,8 +138,10 @@ public:
     void UnregisterScript(ScriptBehaviour* s);
     /// Inside a fixed step (FixedUpdate, physics callbacks, fixed-step sequences).
     bool inFixedStep() const;
-    /// Fraction of a fixed step the simulation's time runs ahead of the last step (render blend).
-    float fixedStepAlpha() const;
+    /// Fraction of a fixed step the simulation's time runs ahead of the last step (render blend),
+    /// with `aheadSeconds` of scaled time more than the frames have fed it (clamped to 0..1: a pose
+    /// is never drawn beyond the last step).
+    float fixedStepAlpha(float aheadSeconds = 0.0f) const;
 
     bool quitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }

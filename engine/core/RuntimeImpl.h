@@ -43,6 +43,7 @@ struct Runtime::Impl {
     int nextTimer = 1;
 
     double accumulator = 0.0;  ///< scaled time not yet simulated by fixed steps
+    FrameStepper stepper;      ///< real time to game frames for RunShownFrame
     bool inFixedStep = false;
 
     std::vector<ObjectId> doomed, doomedWork;  ///< destroyed at the end of the frame

@@ -1,5 +1,6 @@
 #include "game/cameras/C_Camera.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "game/vehicle/C_CarController.h"
@@ -38,10 +39,25 @@ void C_Camera::OnGameFinished() {
 }
 
 void C_Camera::FixedUpdate() {
-    if (!canTrack) return;
+    Transform& C = *transform();
+    // The rig moves in the physics step like the car it follows, so it is drawn the same way: blended
+    // between its last two steps. Holding still, it holds both poses, or the blend would keep
+    // swinging it between the last two.
+    const Pose before{C.position(), C.rotation()};
+    if (!canTrack || !targetTransform) {
+        if (C.hasInterpolation()) C.SetPhysicsPose(before, before);
+        return;
+    }
+    if (!playerCar) {
+        // No car spawned (a level without one, a scene without a level controller): nothing to follow.
+        if (!reportedNoCar) Log::Info("C_Camera: no playerCar to follow; the chase camera holds still");
+        reportedNoCar = true;
+        if (C.hasInterpolation()) C.SetPhysicsPose(before, before);
+        return;
+    }
+    reportedNoCar = false;
     float h = Time::deltaTime();
     Transform& T = *targetTransform->transform();
-    Transform& C = *transform();
     T.SetPosition(playerCar->transform()->position());
 
     if (!canOrbit) {
@@ -50,16 +66,17 @@ void C_Camera::FixedUpdate() {
                       C.rotation() * Vector3::forward() * distance);
         T.SetRotation(Quaternion::Euler(rotation));
         targetFOV = Mathf::Lerp(minFOV, maxFov, playerCar->speed / 200.0f);
-        cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, targetFOV, h);
+        if (cam) cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, targetFOV, h);
     } else {
         T.SetPosition(T.position() - C.rotation() * Vector3::forward() * distance +
                       C.rotation() * Vector3::up());
         T.RotateAround(T.position(), Vector3::up(), 10.0f * h);
-        cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, 30.0f, h);
+        if (cam) cam->fieldOfView = Mathf::Lerp(cam->fieldOfView, 30.0f, h);
     }
 
-    C.SetPosition(Vector3::SmoothDamp(C.position(), T.position(), refVelocity, 0.05f, h));
-    C.SetRotation(Quaternion::Lerp(C.rotation(), T.rotation(), 5.0f * h));
+    const Pose after{Vector3::SmoothDamp(before.position, T.position(), refVelocity, 0.05f, h),
+                     Quaternion::Lerp(before.rotation, T.rotation(), 5.0f * h)};
+    C.SetPhysicsPose(before, after);
 }
 
 void C_Camera::Reflect(TypeBuilder<C_Camera>& t) {

@@ -1,6 +1,6 @@
 // The chase camera: follows the car in play from a fixed world heading (looking along -x), widens its
 // field of view with the car's speed figure, holds still while the sling is pulled, and can switch to a
-// slow orbit. It moves in the physics step.
+// slow orbit. It moves in the physics step and is drawn blended between its last two steps, like the car.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -42,4 +42,5 @@ private:
     sling::Ref<sling::Camera> cam;
     sling::Ref<sling::GameObject> targetTransform;
     sling::Vector3 refVelocity;
+    bool reportedNoCar = false;  ///< the missing car has been logged (once, until a car comes)
 };
