@@ -11,19 +11,10 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/UIArt.h"
+#include "support/RenderCapture.h"
 
 namespace sling::test {
 namespace {
-
-std::shared_ptr<Texture2D> RenderUI(Harness& h, const std::string& png) {
-    h.Frames(2);  // each frame draws the UI after the scene
-    auto frame = CaptureFrame();
-    if (frame) {
-        std::string error;
-        frame->WritePng(std::string(SLING_TEST_BINARY_DIR) + "/" + png, error);
-    }
-    return frame;
-}
 
 /// A white box with corners rounded by 18 units, registered as "sprite:ui/testRoundedBox".
 void RoundedBox(const ArtPixel& a, ArtPaint& out) {

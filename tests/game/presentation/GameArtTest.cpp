@@ -19,6 +19,7 @@
 #include "engine/ui/UIArt.h"
 #include "game/presentation/GameArt.h"
 #include "support/Harness.h"
+#include "support/RenderCapture.h"
 
 namespace sling::test {
 namespace {
@@ -127,16 +128,6 @@ PixelBox BoxOf(GameObject* g, int w, int h) {
     for (const Vector2& p : c)
         x0 = std::fmin(x0, p.x), y0 = std::fmin(y0, p.y), x1 = std::fmax(x1, p.x), y1 = std::fmax(y1, p.y);
     return {std::max(0, int(x0)), std::max(0, int(y0)), std::min(w - 1, int(x1)), std::min(h - 1, int(y1))};
-}
-
-std::shared_ptr<Texture2D> RenderUI(Harness& h, const std::string& png) {
-    h.Frames(2);  // each frame draws the UI after the scene
-    auto frame = CaptureFrame();
-    if (frame) {
-        std::string error;
-        frame->WritePng(std::string(SLING_TEST_BINARY_DIR) + "/" + png, error);
-    }
-    return frame;
 }
 
 TEST(GameArtOnScreen, TheShowcaseCanvasKeepsItsPlacesOnADesktopAndAPhone) {
