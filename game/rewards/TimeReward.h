@@ -2,6 +2,7 @@
 // background-music sources and clips. The reward itself is not built yet.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -16,6 +17,10 @@ public:
     sling::Ref<sling::AudioSource> mainscorce;         ///< music source of the gameplay scene
     std::shared_ptr<sling::AudioClip> mainsceneaudio;  ///< the gameplay scene's music
     static inline sling::StaticRef<TimeReward> instance;
+    using MyDelegate1 = std::function<void()>;
+    using MyDelegate2 = std::function<void()>;
+    MyDelegate1 HideTimerewarddelegate;  ///< hides the claim button (bound when the object starts)
+    MyDelegate2 ShowTimerewarddelegate;  ///< shows it again
 
     void Awake() override { instance = this; }
 
