@@ -475,13 +475,16 @@ Coroutine GameManager::SuccessPanel() {
         Show(star3, "star3", false);
     }
     co_await WaitForSeconds(1.0f);
-    if (stars == 1) co_return;
-    Show(star2, "star2", true);
-    if (stars == 2) Show(star3, "star3", false);
-    co_await WaitForSeconds(1.0f);
-    if (stars == 2) co_return;
-    Show(star3, "star3", true);
-    co_await WaitForSeconds(1.0f);
+    if (stars > 1) {
+        Show(star2, "star2", true);
+        if (stars == 2) Show(star3, "star3", false);
+        co_await WaitForSeconds(1.0f);
+    }
+    if (stars > 2) {
+        Show(star3, "star3", true);
+        co_await WaitForSeconds(1.0f);
+    }
+    successSequenceEnded_ = true;
 }
 
 // ---- Leaving the level ----------------------------------------------------------------------------

@@ -156,6 +156,9 @@ public:
     void GoToHome();
     void upgeadebtn();
 
+    /// The success sequence has run to its end in this visit (the last star's second is over).
+    bool successSequenceEnded() const { return successSequenceEnded_; }
+
     /// Which level-indexed and mode-indexed arrays of the scene miss an entry; empty when all are
     /// filled for 60 levels, 3 modes and every car.
     std::string MissingEntries() const;
@@ -189,4 +192,5 @@ private:
     void PlaySound(void (audio_Manager::*sound)());
 
     std::set<std::string> reported_;
+    bool successSequenceEnded_ = false;
 };
