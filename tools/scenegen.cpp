@@ -215,7 +215,7 @@ bool WriteMaterials() {
     ok &= Material("course/seat", gen::Material({0.15f, 0.35f, 0.8f}, 0.4f));
     ok &= Material("course/leaf", gen::Material({0.16f, 0.45f, 0.18f}, 0.1f));
     ok &= Material("course/trunk", gen::Material({0.38f, 0.25f, 0.14f}, 0.1f));
-    ok &= Material("course/coin", gen::Material({1.0f, 0.78f, 0.2f}, 0.7f, 0.8f));
+    ok &= Material("course/coin", gen::Material({1.0f, 0.8f, 0.25f}, 0.6f, 0.1f, {0.45f, 0.32f, 0.04f}));
     ordered_json fork = textured({1, 1, 1}, "textures/slings/sling0", 2.0f, 0.35f);
     ok &= Material("sling/fork", fork);
     ordered_json band = gen::Material({0.25f, 0.14f, 0.08f}, 0.2f, 0.0f, Color::black(), "Unlit");
@@ -651,12 +651,6 @@ Obj Hud() {
                               {Ui::Call(kGm, "skiplevel")}, kBlue, 20);
     hud.Child(Ui::Disabled(skip).Inactive());
 
-    // The finish's balance badge, under the top banner's place.
-    Obj badge = Ui::Panel("ScoreImage", {0.5f, 1}, {0, -110}, {200, 56});
-    badge.Child(Ui::Icon("Coin", {0, 0.5f}, {32, 0}, 40, "coin"));
-    badge.Child(Ui::Label("Value", {0.5f, 0.5f}, {22, 0}, {130, 50}, "0", 28, kGold));
-    hud.Child(badge.Inactive());
-
     // Air time, under the top banner's place.
     hud.Child(
         Ui::Label("AirTimeCoins", {0.5f, 1}, {0, -95}, {400, 50}, "Air Time + 0", 36, kGold).Inactive());
@@ -716,12 +710,14 @@ Obj Hud() {
     upgrades.Child(Ui::Icon("BoostHand", {0.5f, 0.5f}, {-140, 0}, 64, "arrowRight", kGold).Inactive());
     hud.Child(upgrades);
 
-    // The stretch joystick: a track showing the pull range and the knob, at the bottom centre with
-    // its rest 205 units up: the full 150-unit pull plus the knob's own radius stays on screen.
-    hud.Child(Ui::Image("JoystickTrack", {0.5f, 0}, {0, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
-    hud.Child(Ui::Label("StretchText", {0.5f, 0}, {0, 290}, {600, 40}, "", 26, Color::white()));
-    hud.Child(Ui::Icon("JoystickHand", {0.5f, 0}, {-110, 205}, 60, "arrowDown", kGold).Inactive());
-    Obj knob = Ui::Image("Joystick", {0.5f, 0}, {0, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
+    // The stretch joystick, at the bottom left under the left thumb and away from the car in the
+    // middle of the view: a track showing the pull range and the knob, with its rest 205 units up so
+    // the full 150-unit pull plus the knob's own radius stays on screen.
+    const float knobX = 230;
+    hud.Child(Ui::Image("JoystickTrack", {0, 0}, {knobX, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
+    hud.Child(Ui::Label("StretchText", {0, 0}, {40 + 240, 300}, {480, 40}, "", 22, Color::white(), "MiddleLeft"));
+    hud.Child(Ui::Icon("JoystickHand", {0, 0}, {knobX - 110, 205}, 60, "arrowDown", kGold).Inactive());
+    Obj knob = Ui::Image("Joystick", {0, 0}, {knobX, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
     // A halo round the knob while it is dragged; it goes with the knob when the shot is released.
     knob.Child(
         Ui::Image("PlaneImage", {0.5f, 0.5f}, {0, 0}, {190, 190}, "ring", {1, 0.9f, 0.5f, 0.45f}, false)
@@ -765,6 +761,8 @@ ordered_json NewShotCalls(const std::string& panel) {
             Ui::SetActive("ResultCamera", false),
             Ui::SetActive("Sling/Model", true),
             Ui::SetActive("Canvas/Hud/PauseButton", true),
+            Ui::SetActive("Canvas/Hud/JoystickTrack", true),
+            Ui::SetActive("Canvas/Hud/Joystick/PlaneImage", false),
             Ui::Call(kGm, "takeanother")};
 }
 
@@ -779,11 +777,12 @@ Obj FailPopup() {
     ordered_json buy = NewShotCalls(p);
     buy.insert(buy.begin(), Ui::Call(kGm, "BuyShot"));
     Obj buyShot =
-        Ui::IconButton("BuyShot", {0.5f, 0.5f}, {-96, 8}, {186, 64}, "coin", "SHOT 100", buy, kOrange, 20);
+        Ui::IconButton("BuyShot", {0.5f, 0.5f}, {-107, 8}, {200, 64}, "coin", "SHOT 100", buy, kOrange, 18);
+    buyShot.Add(Comp("CanvasGroup"));
     buyShot.Add(Comp("BalanceGate", {{"price", 100}}));
     box["children"].push_back(Ui::GreyWhenOff(buyShot).j);
-    Obj skip = Ui::IconButton("SkipLevel", {0.5f, 0.5f}, {96, 8}, {186, 64}, "video", "SKIP LEVEL",
-                              {Ui::Call(kGm, "skiplevel")}, kBlue, 20);
+    Obj skip = Ui::IconButton("SkipLevel", {0.5f, 0.5f}, {107, 8}, {200, 64}, "video", "SKIP LEVEL",
+                              {Ui::Call(kGm, "skiplevel")}, kBlue, 18);
     box["children"].push_back(Ui::Disabled(skip).j);
     box["children"].push_back(
         Ui::Round("Restart", {0.5f, 0.5f}, {-60, -100}, 84, "restart", {Ui::Call(kGm, "Reload")}).j);
@@ -804,10 +803,14 @@ Obj WinWheel() {
     const char* prizes[] = {"x2", "x3", "x5", "x1", "x10", "x2", "x4", "x1"};
     const Color tints[] = {kRed, {1, 0.8f, 0.22f}, {0.3f, 0.68f, 0.96f}, {0.45f, 0.84f, 0.38f}};
     for (int i = 0; i < 8; ++i) {
-        Obj seg = Ui::Image("Segment" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {92, 120}, "wheelSegment",
+        // Each segment turns about the disc's centre: its pivot is its tip at the centre.
+        Obj seg = Ui::Image("Segment" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {99.4f, 120}, "wheelSegment",
                             tints[i % 4], false);
+        seg.j["components"][0]["pivot"] = {0.5, 0};
         seg.Rot({0, 0, -45.0f * i});
-        seg.Child(Ui::Label("Prize", {0.5f, 0.72f}, {0, 0}, {60, 30}, prizes[i], 20));
+        Obj prize = Ui::Label("Prize", {0.5f, 0.72f}, {0, 0}, {60, 30}, prizes[i], 20);
+        prize.j["components"][0]["pivot"] = {0.5, 0.72};
+        seg.Child(prize);
         disc.Child(seg);
     }
     disc.Child(Ui::Icon("Hub", {0.5f, 0.5f}, {0, 0}, 48, "badge", {1, 0.85f, 0.35f}));
@@ -826,10 +829,10 @@ Obj PausePopup() {
     box["children"].push_back(Ui::IconButton("Resume", {0.5f, 0.5f}, {0, 50}, {320, 76}, "play", "RESUME",
                                              {Ui::Call(kGm, "Resume"), Ui::SetActive(p, false)}, kGreen, 30)
                                   .j);
-    box["children"].push_back(Ui::IconButton("Restart", {0.5f, 0.5f}, {-82, -60}, {156, 64}, "restart",
+    box["children"].push_back(Ui::IconButton("Restart", {0.5f, 0.5f}, {-90, -60}, {172, 64}, "restart",
                                              "RESTART", {Ui::Call(kGm, "Reload")}, kOrange, 18)
                                   .j);
-    box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {82, -60}, {156, 64}, "home", "HOME",
+    box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {90, -60}, {172, 64}, "home", "HOME",
                                              {Ui::Call(kGm, "GoToHome")}, kOrange, 18)
                                   .j);
     return pause;
@@ -869,20 +872,25 @@ Obj SuccessPanel() {
     meter.Add(Comp("Animator", {{"states", states}, {"defaultState", "idle"}}));
     box.push_back(meter.j);
 
-    // The figures of the visit, each on its own line.
+    // The figures of the visit, each on its own line; the car's balance comes in with the completion
+    // bonus, and its coin shows then.
     const struct {
         const char* name;
         const char* caption;
-        bool coin;
-    } rows[] = {{"LevelCoins", "LEVEL COINS", true},
-                {"LaunchSpeed", "LAUNCH SPEED", false},
-                {"Balance", "BALANCE", true}};
+        const char* coin;
+    } rows[] = {{"LevelCoins", "LEVEL COINS", "LevelCoinsCoin"},
+                {"LaunchSpeed", "LAUNCH SPEED", nullptr},
+                {"Balance", "BALANCE", "ScoreImage"}};
     float y = -250;
     for (auto& r : rows) {
         box.push_back(Ui::Label(std::string(r.name) + "Caption", {0.5f, 1}, {-80, y}, {220, 34}, r.caption,
                                 20, Color::white(), "MiddleLeft")
                           .j);
-        if (r.coin) box.push_back(Ui::Icon(std::string(r.name) + "Coin", {0.5f, 1}, {80, y}, 28, "coin").j);
+        if (r.coin) {
+            Obj coin = Ui::Icon(r.coin, {0.5f, 1}, {80, y}, 28, "coin");
+            if (std::string(r.name) == "Balance") coin.Inactive();
+            box.push_back(coin.j);
+        }
         box.push_back(Ui::Label(r.name, {0.5f, 1}, {150, y}, {110, 34}, "0", 24, kGold, "MiddleRight").j);
         y -= 42;
     }
@@ -911,7 +919,7 @@ Obj NextShotPanel() {
     take.insert(take.begin(), Ui::Call(p + "#NextShotLife", "CancelLastInvokeCall"));
     box.push_back(
         Ui::IconButton("Take", {0.5f, 0}, {-90, 60}, {200, 70}, "play", "SHOOT", take, kGreen, 26).j);
-    box.push_back(Ui::Button("NoThanks", {0.5f, 0}, {110, 60}, {150, 60}, "NO",
+    box.push_back(Ui::Button("NoThanks", {0.5f, 0}, {110, 60}, {150, 70}, "NO",
                              {Ui::Call(p + "#NextShotLife", "Die")}, "button", kRed, 22)
                       .j);
     panel.Add(
@@ -926,10 +934,11 @@ Obj OfferPanels(Obj& canvas) {
     ordered_json pay = NewShotCalls(bp);
     pay.insert(pay.begin(), Ui::Call(kGm, "BuyShot"));
     Obj yes = Ui::IconButton("Buy", {0.5f, 0}, {-90, 70}, {200, 70}, "coin", "100", pay, kOrange, 28);
+    yes.Add(Comp("CanvasGroup"));
     yes.Add(Comp("BalanceGate", {{"price", 100}}));
     buy.j["children"][0]["children"].push_back(Ui::GreyWhenOff(yes).j);
     buy.j["children"][0]["children"].push_back(
-        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 60}, "NO",
+        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 70}, "NO",
                    {Ui::SetActive(bp, false), Ui::SetActive("Canvas/FailPopup", true)}, "button", kRed, 22)
             .j);
     canvas.Child(buy);
@@ -940,7 +949,7 @@ Obj OfferPanels(Obj& canvas) {
                                {Ui::Call(kGm, "skiplevel")}, kBlue, 26);
     skip.j["children"][0]["children"].push_back(Ui::Disabled(watch).j);
     skip.j["children"][0]["children"].push_back(
-        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 60}, "NO",
+        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 70}, "NO",
                    {Ui::SetActive(sp, false), Ui::SetActive("Canvas/FailPopup", true)}, "button", kRed, 22)
             .j);
     return skip;
@@ -980,7 +989,7 @@ Obj IntroOverlay() {
         overlay.Child(bar);
     }
     overlay.Child(
-        Ui::Label("Caption", {0, 0}, {200, 80}, {340, 40}, "GET READY", 30, Color::white(), "MiddleLeft"));
+        Ui::Label("Caption", {0.5f, 0}, {0, 80}, {400, 40}, "GET READY", 30, Color::white()));
     overlay.Child(Ui::IconButton("Skip", {1, 0}, {-110, 80}, {170, 58}, "arrowRight", "SKIP",
                                  {Ui::Call(kGm, "skipcutscene"), Ui::Call(kGm, "ShowCutSceneInstruction")},
                                  kOrange, 22));
@@ -992,10 +1001,11 @@ Obj Canvas() {
     canvas.Layer("UI");
     canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
     canvas.Child(Hud());
-    canvas.Child(WinWheel());
     canvas.Child(FailPopup());
     canvas.Child(PausePopup());
     canvas.Child(SuccessPanel());
+    // Over the backdrops of the fail popup and the success panel, beside their boxes.
+    canvas.Child(WinWheel());
     canvas.Child(NextShotPanel());
     canvas.Child(OfferPanels(canvas));
     canvas.Child(InstructionPanel());
@@ -1016,6 +1026,11 @@ Obj Canvas() {
 // ---- The scene ------------------------------------------------------------------------------------
 
 void AddIntroAndResults(ordered_json& objects);
+
+/// The chase view of a car on the sling: 34.5 back along a view pitched 20 degrees down and 4.5 up
+/// from the car at the sling (see CameraRig).
+const Vector3 kChaseViewPosition{30.88f, 16.05f, 0};
+const Vector3 kChaseViewRotation{20, -90, 0};
 
 Obj SlingModel() {
     // The sling faces the course: its local +z is world -x.
@@ -1084,14 +1099,14 @@ ordered_json GameManagerFields() {
     f["infos"] = infos;
     const std::string hud = "Canvas/Hud/", success = "Canvas/SuccessPanel/Box/";
     f["menuBtn"] = hud + "MenuButton";
-    f["scoreImage"] = hud + "ScoreImage";
-    f["scoreText"] = hud + "ScoreImage/Value#Text";
+    f["scoreImage"] = success + "ScoreImage";
+    f["scoreText"] = success + "Balance#Text";
     f["mainPanel"] = "Canvas/Hud";
     f["successPanel"] = "Canvas/SuccessPanel";
     f["nextShootPnl"] = "Canvas/NextShotPanel";
     f["sling"] = "Sling";
     f["score"] = hud + "Balance/Value#Text";
-    f["scoretextt"] = success + "Balance#Text";
+    f["scoretextt"] = hud + "Balance/Value#Text";
     f["cutscecamnew"] = "CutsceneCamera";
     f["infoText"] = "Canvas/InstructionPanel/Box/Typewriter#Text";
     f["instructionpanel"] = "Canvas/InstructionPanel";
@@ -1147,12 +1162,12 @@ bool WriteScene() {
     // The chase camera comes before the level controller: its Awake publishes it before the level
     // controller's Awake hands it the car.
     Obj rig("CameraRig");
-    // Where the chase view settles behind a car on the sling: 34.5 back along the view and 2.5 up, so
-    // the car stands just above the knob at rest and stays above it through a full pull.
-    rig.At({31.57f, 14.17f, 0}).Rot({20, -90, 0});
+    // Where the chase view settles behind a car on the sling: 34.5 back along the view and 4.5 up, the
+    // view every new shot gets, so the first shot is framed like the others.
+    rig.At(kChaseViewPosition).Rot(kChaseViewRotation);
     rig.Add(Comp(
         "C_Camera",
-        {{"distance", 34.5}, {"height", 2.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
+        {{"distance", 34.5}, {"height", 4.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
     Obj camera("Main Camera");
     camera.Tag("MainCamera");
     camera.Add(Comp("Camera", {{"fieldOfView", 55}, {"farClipPlane", 800}}));
@@ -1221,9 +1236,6 @@ bool WriteScene() {
 
 // ---- The intro, the result screens and the level loop's content -----------------------------------
 
-/// The chase view of a car on the sling: where the rig stands and how it looks (see CameraRig).
-const Vector3 kChaseViewPosition{31.57f, 14.17f, 0};
-const Vector3 kChaseViewRotation{20, -90, 0};
 
 /// The intro: a camera flies over the course from beyond the finish back to the sling and hands over
 /// to the chase view where it stands; the skip button and thin bars show meanwhile. Its end (or the
@@ -1254,14 +1266,14 @@ void AddIntroAndResults(ordered_json& objects) {
               {"onFinished", {Ui::Call(kGm, "ShowCutSceneInstruction")}}}));
     objects.push_back(cutscene.j);
 
-    // The result screens look at the finish area from above its far side.
+    // The result screens look at the finish area, where a full pull comes to rest, from its far end.
     Obj result("ResultCamera");
-    result.At({-205, 16, 26}).Rot({24, 125, 0}).Inactive();
+    result.At({-175, 14, 28}).Rot({13, 110, 0}).Inactive();
     result.Add(Comp("Camera", {{"fieldOfView", 50}, {"depth", 2}, {"farClipPlane", 800}}));
     objects.push_back(result.j);
 
     Obj celebration("Celebration");
-    celebration.At({-150, 3, 0}).Inactive();
+    celebration.At({-132, 3, 0}).Inactive();
     for (float z : {-6.0f, 0.0f, 6.0f}) {
         Obj burst("Confetti");
         burst.At({0, 0, z}).Rot({-90, 0, 0});
@@ -1295,8 +1307,8 @@ bool WriteStarMeterClips() {
 bool WriteConfetti() {
     ordered_json confetti = {{"duration", 2.0},
                              {"startLifetime", {1.6, 2.6}},
-                             {"startSpeed", {9, 15}},
-                             {"startSize", {0.25, 0.45}},
+                             {"startSpeed", {10, 18}},
+                             {"startSize", {0.45, 0.8}},
                              {"startColor", gen::Col({1.0f, 0.3f, 0.35f})},
                              {"startColor2", gen::Col({0.3f, 0.75f, 1.0f})},
                              {"endColor", gen::Col({1, 1, 0.6f, 0.0f})},

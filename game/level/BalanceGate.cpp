@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/progress/Keys.h"
 
@@ -10,5 +11,8 @@ using namespace sling;
 void BalanceGate::Refresh() {
     auto* button = GetComponent<Button>();
     if (!button) return;
-    button->interactable = Prefs::GetInt(Keys::TotalScore(Prefs::GetInt(Keys::selectedCar))) >= price;
+    bool affordable = Prefs::GetInt(Keys::TotalScore(Prefs::GetInt(Keys::selectedCar))) >= price;
+    button->interactable = affordable;
+    // A canvas group on the button fades its caption and icon with it.
+    if (auto* group = GetComponent<CanvasGroup>()) group->alpha = affordable ? 1.0f : 0.55f;
 }

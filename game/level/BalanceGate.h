@@ -12,7 +12,8 @@ public:
 
     void OnEnable() override { Refresh(); }
     void Update() override { Refresh(); }
-    /// The button on this object is interactable exactly when the balance is at least `price`.
+    /// The button on this object is interactable exactly when the balance is at least `price`; a
+    /// canvas group on the object fades out with it.
     void Refresh();
 
     static void Reflect(sling::TypeBuilder<BalanceGate>& t) { t.Field<&BalanceGate::price>(); }
