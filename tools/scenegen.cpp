@@ -715,7 +715,8 @@ Obj Hud() {
     // the full 150-unit pull plus the knob's own radius stays on screen.
     const float knobX = 230;
     hud.Child(Ui::Image("JoystickTrack", {0, 0}, {knobX, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
-    hud.Child(Ui::Label("StretchText", {0, 0}, {40 + 240, 300}, {480, 40}, "", 22, Color::white(), "MiddleLeft"));
+    hud.Child(
+        Ui::Label("StretchText", {0, 0}, {40 + 240, 300}, {480, 40}, "", 22, Color::white(), "MiddleLeft"));
     hud.Child(Ui::Icon("JoystickHand", {0, 0}, {knobX - 110, 205}, 60, "arrowDown", kGold).Inactive());
     Obj knob = Ui::Image("Joystick", {0, 0}, {knobX, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
     // A halo round the knob while it is dragged; it goes with the knob when the shot is released.
@@ -988,8 +989,7 @@ Obj IntroOverlay() {
             {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, 0.6f})}, {"raycastTarget", false}}));
         overlay.Child(bar);
     }
-    overlay.Child(
-        Ui::Label("Caption", {0.5f, 0}, {0, 80}, {400, 40}, "GET READY", 30, Color::white()));
+    overlay.Child(Ui::Label("Caption", {0.5f, 0}, {0, 80}, {400, 40}, "GET READY", 30, Color::white()));
     overlay.Child(Ui::IconButton("Skip", {1, 0}, {-110, 80}, {170, 58}, "arrowRight", "SKIP",
                                  {Ui::Call(kGm, "skipcutscene"), Ui::Call(kGm, "ShowCutSceneInstruction")},
                                  kOrange, 22));
@@ -1235,7 +1235,6 @@ bool WriteScene() {
 }
 
 // ---- The intro, the result screens and the level loop's content -----------------------------------
-
 
 /// The intro: a camera flies over the course from beyond the finish back to the sling and hands over
 /// to the chase view where it stands; the skip button and thin bars show meanwhile. Its end (or the

@@ -240,8 +240,8 @@ C_Camera* GameManager::ChaseCamera() {
 }
 
 void GameManager::PlaySound(void (audio_Manager::*sound)()) {
-    if (audio_Manager* a = audio_Manager::instance.Get()) {
-        (a->*sound)();
+    if (audio_Manager* sounds = audio_Manager::instance.Get()) {
+        (sounds->*sound)();
         return;
     }
     ReportOnce("audio_Manager", "GameManager: no sound manager in the scene; its sounds are skipped");
