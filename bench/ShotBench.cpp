@@ -1,5 +1,6 @@
 // One whole shot on the test course, headless with rendering off: the gameplay scene opened on the
-// first level, a full pull over ten frames, half a second of hold, the release, and 20 s of game time.
+// first level, its intro until the instruction panel is confirmed, a full pull over ten frames, half a
+// second of hold, the release, and 20 s of game time (the finish and the success sequence run in it).
 // The figure is wall-clock milliseconds per simulated second (the goal is 200x real time: 5 ms).
 #include <benchmark/benchmark.h>
 
@@ -16,7 +17,9 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "game/GameTypes.h"
+#include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/progress/Keys.h"
 
@@ -57,6 +60,19 @@ void BM_ShotHeadless(benchmark::State& state) {
         state.ResumeTiming();
 
         auto start = std::chrono::steady_clock::now();
+        int introFrames = 0;
+        for (bool confirmed = false; !confirmed && introFrames < 600; ++introFrames) {
+            rt->RunFrames(1);
+            GameObject* panel =
+                GameManager::instance ? GameManager::instance->instructionpanel.Get() : nullptr;
+            if (!panel || !panel->activeInHierarchy()) continue;
+            for (Button* b : panel->GetComponentsInChildren<Button>())
+                if (b->IsInteractable()) {
+                    b->Press();
+                    confirmed = true;
+                    break;
+                }
+        }
         rt->RunFrames(1);
         push(InputEventType::PointerDown, rest.x, rest.y);
         rt->RunFrames(1);
@@ -68,7 +84,7 @@ void BM_ShotHeadless(benchmark::State& state) {
         push(InputEventType::PointerUp, rest.x, rest.y - 150.0f);
         rt->RunFrames(20 * 60);
         wall += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        simulated += (1 + 1 + 10 + 30 + 1200) / 60.0;
+        simulated += (introFrames + 1 + 1 + 10 + 30 + 1200) / 60.0;
 
         state.PauseTiming();
         SceneManager::Reset();

@@ -5,12 +5,18 @@
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
 #include "game/cameras/VehicleCamera.h"
+#include "game/level/BalanceGate.h"
+#include "game/level/CarLogic.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/LevelCompleteTrigger.h"
+#include "game/level/LevelPickups.h"
+#include "game/level/NextShotLife.h"
 #include "game/level/SlingShooter.h"
 #include "game/level/touchcontroler.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/PlaceholderScene.h"
+#include "game/menus/Tutorial.h"
 #include "game/menus/car_upgrade_new.h"
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
@@ -38,6 +44,19 @@ void RegisterGameTypes() {
     RegisterType<SlingShooter>();
     RegisterType<touchcontroler>();
     RegisterType<LevelCompleteTrigger>();
+    RegisterType<NextShotLife>();
+    RegisterType<BalanceGate>();
+    RegisterType<CarLogic>();
+    RegisterType<CoinCollection>();
+    RegisterType<destroyMe>();
+    RegisterType<TurnOnNextShoot>();
+    RegisterType<TasksCount>();
+    RegisterType<levelAnimation>();
+    RegisterType<HideInSec>();
+    RegisterType<disableafterwait>();
+    // Menus.
+    RegisterType<Tutorial>();
+    RegisterType<PlaceholderScene>();
     // Vehicle.
     RegisterType<C_CarController>();
     RegisterType<C_InputManager>();

@@ -215,6 +215,7 @@ bool WriteMaterials() {
     ok &= Material("course/seat", gen::Material({0.15f, 0.35f, 0.8f}, 0.4f));
     ok &= Material("course/leaf", gen::Material({0.16f, 0.45f, 0.18f}, 0.1f));
     ok &= Material("course/trunk", gen::Material({0.38f, 0.25f, 0.14f}, 0.1f));
+    ok &= Material("course/coin", gen::Material({1.0f, 0.8f, 0.25f}, 0.6f, 0.1f, {0.45f, 0.32f, 0.04f}));
     ordered_json fork = textured({1, 1, 1}, "textures/slings/sling0", 2.0f, 0.35f);
     ok &= Material("sling/fork", fork);
     ordered_json band = gen::Material({0.25f, 0.14f, 0.08f}, 0.2f, 0.0f, Color::black(), "Unlit");
@@ -356,6 +357,27 @@ struct Course {
     float finishStart = -108.0f, finishEnd = -190.0f;
 };
 
+/// The course's coins: a row on the launch lane and an arc over the gap where a full pull flies.
+Obj Coins() {
+    Obj coins("Coins");
+    const Vector3 spots[] = {{-24, 0.9f, 0}, {-36, 0.9f, 0}, {-48, 0.9f, 0},
+                             {-87, 6.0f, 0}, {-95, 7.0f, 0}, {-103, 7.0f, 0}};
+    for (Vector3 at : spots) {
+        Obj coin("Coin");
+        coin.At(at);
+        coin.Child(Obj("Sparkle").Inactive().Add(
+            Comp("ParticleSystem", {{"settings", "particles:effects/sparks"}})));
+        coin.Add(
+            Comp("MeshFilter", {{"mesh", "mesh:primitive/cylinder?radius=0.6&height=0.14&segments=24"}}));
+        coin.Add(Comp("MeshRenderer", {{"materials", {Mat("course/coin")}}}));
+        coin.Add(Comp("BoxCollider", {{"isTrigger", true}, {"size", gen::Vec({1.4f, 1.4f, 1.4f})}}));
+        coin.Add(Comp("CoinCollection"));
+        coin.Rot({0, 0, 90});  // the face turned to the chase camera, which looks along -x
+        coins.Child(coin);
+    }
+    return coins;
+}
+
 bool WriteCourse() {
     const Course c;
     Obj course("TestCourse");
@@ -456,6 +478,7 @@ bool WriteCourse() {
 
     // Whatever leaves the course falls into this.
     course.Child(Volume("OutOfBounds", "Outof", {-90, -12, 0}, {600, 8, 400}));
+    course.Child(Coins());
 
     ordered_json tutorial = {
         {"prefab", "courses/testcourse"},
@@ -465,6 +488,21 @@ bool WriteCourse() {
 }
 
 // ---- The interface --------------------------------------------------------------------------------
+//
+// Laid out for a phone in landscape at the 1280 x 720 reference (the "expand" rule shows more units
+// along the longer side, so anything anchored to a corner or an edge moves out with it and centred
+// panels stay centred). Two areas belong to the ads: the top banner, 320 x 50 at the top centre,
+// shows during play, so nothing sits there then; the bottom banner, 300 x 250 at the bottom centre,
+// shows while the instruction panel or the pause popup is up, so their controls stay above y = 260.
+// The art is the UI's own vector sprites in the showcase's colours.
+
+const Color kGold{1.0f, 0.86f, 0.3f};
+const Color kNavy{0.1f, 0.14f, 0.28f, 0.9f};
+const Color kOrange{1.0f, 0.58f, 0.16f};
+const Color kGreen{0.26f, 0.76f, 0.32f};
+const Color kBlue{0.22f, 0.52f, 0.96f};
+const Color kRed{0.86f, 0.26f, 0.22f};
+const Color kDim{0.05f, 0.07f, 0.15f, 0.9f};
 
 struct Ui {
     static Obj Rect(const std::string& name, sling::Vector2 anchor, sling::Vector2 position,
@@ -489,6 +527,11 @@ struct Ui {
                              {"raycastTarget", raycast}}));
         return o;
     }
+    /// A plain picture: takes no taps.
+    static Obj Icon(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos, float size,
+                    const char* sprite, Color color = Color::white()) {
+        return Image(name, anchor, pos, {size, size}, sprite, color, false);
+    }
     static Obj Label(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos, sling::Vector2 size,
                      const std::string& text, int fontSize, Color color = Color::white(),
                      const char* align = "MiddleCenter") {
@@ -503,79 +546,148 @@ struct Ui {
                             {"effectColor", gen::Col({0, 0, 0, 0.6f})}}));
         return o;
     }
+    /// A block of text that wraps inside its rect.
+    static Obj Paragraph(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos,
+                         sling::Vector2 size, const std::string& text, int fontSize) {
+        Obj o = Rect(name, anchor, pos, size);
+        o.Add(Comp("Text", {{"text", text},
+                            {"fontSize", fontSize},
+                            {"alignment", "UpperLeft"},
+                            {"color", gen::Col(Color::white())},
+                            {"horizontalOverflow", "Wrap"},
+                            {"lineSpacing", 1.15}}));
+        return o;
+    }
     static ordered_json Call(const std::string& target, const std::string& operation) {
         return {{"target", target}, {"operation", operation}};
     }
+    static ordered_json Call(const std::string& target, const std::string& operation, ordered_json argument) {
+        return {{"target", target}, {"operation", operation}, {"argument", argument}};
+    }
+    /// Shows or hides a scene object from a binding.
+    static ordered_json SetActive(const std::string& target, bool active) {
+        return Call(target, "SetActive", active);
+    }
     static Obj Button(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos, sling::Vector2 size,
                       const std::string& caption, ordered_json onClick, const char* sprite = "button",
-                      Color color = {0.98f, 0.62f, 0.1f}) {
+                      Color color = kOrange, int fontSize = 26) {
         Obj o = Image(name, anchor, pos, size, sprite, color);
         o.Add(Comp("Button", {{"onClick", onClick}}));
-        if (!caption.empty()) o.Child(Label("Label", {0.5f, 0.5f}, {0, 0}, size, caption, 24));
+        if (!caption.empty()) o.Child(Label("Label", {0.5f, 0.5f}, {0, 2}, size, caption, fontSize));
         return o;
+    }
+    /// A button with an icon on its left and a caption beside it.
+    static Obj IconButton(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos,
+                          sling::Vector2 size, const char* icon, const std::string& caption,
+                          ordered_json onClick, Color color, int fontSize = 24) {
+        Obj o = Image(name, anchor, pos, size, "button", color);
+        o.Add(Comp("Button", {{"onClick", onClick}}));
+        float iconSize = std::fmin(size.y * 0.55f, 40.0f);
+        o.Child(Icon("Icon", {0, 0.5f}, {14 + iconSize / 2, 2}, iconSize, icon));
+        o.Child(Label("Label", {0.5f, 0.5f}, {iconSize / 2 + 4, 2}, {size.x - iconSize - 20, size.y}, caption,
+                      fontSize));
+        return o;
+    }
+    /// A round button holding an icon.
+    static Obj Round(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos, float size,
+                     const char* icon, ordered_json onClick, Color color = kOrange) {
+        Obj o = Image(name, anchor, pos, {size, size}, "badge", color);
+        o.Add(Comp("Button", {{"onClick", onClick}}));
+        o.Child(Icon("Icon", {0.5f, 0.5f}, {0, 0}, size * 0.53f, icon));
+        return o;
+    }
+    /// The grey a button shows while it cannot be pressed.
+    static Obj& GreyWhenOff(Obj& button) {
+        for (auto& c : button.j["components"])
+            if (c["type"] == "Button") c["disabledColor"] = gen::Col({0.55f, 0.56f, 0.62f, 1.0f});
+        return button;
+    }
+    /// Greys a button out and makes it ignore taps: what it needs (a video, a shop) is not there.
+    static Obj& Disabled(Obj& button) {
+        for (auto& c : button.j["components"])
+            if (c["type"] == "Button") c["interactable"] = false;
+        GreyWhenOff(button);
+        button.Add(Comp("CanvasGroup", {{"alpha", 0.55}}));
+        return button;
+    }
+    /// A dark, rounded panel.
+    static Obj Panel(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos, sling::Vector2 size,
+                     Color color = kNavy) {
+        return Image(name, anchor, pos, size, "panel", color);
     }
 };
 
-const Color kGold{1.0f, 0.84f, 0.2f};
+const std::string kGm = "GameManager#GameManager";
+
+/// A balance read-out: a coin and a number on a dark panel.
+Obj CoinPanel(const std::string& name, sling::Vector2 pos, sling::Vector2 size, int fontSize, Color color) {
+    Obj p = Ui::Panel(name, {0, 1}, pos, size);
+    p.Child(Ui::Icon("Coin", {0, 0.5f}, {10 + size.y * 0.36f, 0}, size.y * 0.72f, "coin"));
+    p.Child(Ui::Label("Value", {0, 0.5f}, {size.y * 0.72f + 95, 0}, {150, size.y}, "0", fontSize, color,
+                      "MiddleLeft"));
+    return p;
+}
 
 Obj Hud() {
     Obj hud = Ui::Stretch("Hud");
-    // Balance and coins, top left; launch figures, top centre; pause, top right.
-    hud.Child(Ui::Image("CoinIcon", {0, 1}, {50, -45}, {48, 48}, "coin", Color::white(), false));
-    hud.Child(Ui::Label("Balance", {0, 1}, {150, -45}, {140, 50}, "0", 32, Color::white(), "MiddleLeft"));
-    hud.Child(Ui::Image("LevelCoinIcon", {0, 1}, {50, -100}, {36, 36}, "coin", Color::white(), false));
-    hud.Child(Ui::Label("LevelCoins", {0, 1}, {150, -100}, {140, 40}, "0", 26, kGold, "MiddleLeft"));
-    hud.Child(Ui::Label("LaunchSpeedCaption", {0.5f, 1}, {-90, -40}, {160, 40}, "Launch", 22, Color::white(),
-                        "MiddleRight"));
-    hud.Child(Ui::Label("LaunchSpeed", {0.5f, 1}, {70, -40}, {120, 40}, "0", 30, kGold, "MiddleLeft"));
-    hud.Child(Ui::Label("BonusCaption", {0.5f, 1}, {-90, -80}, {160, 36}, "Bonus", 20, Color::white(),
-                        "MiddleRight"));
-    hud.Child(Ui::Label("Bonus", {0.5f, 1}, {70, -80}, {120, 36}, "0", 24, kGold, "MiddleLeft"));
-    Obj pause =
-        Ui::Button("PauseButton", {1, 1}, {-60, -55}, {80, 80}, "",
-                   {Ui::Call("GameManager#GameManager", "pauseme")}, "circle", {0.15f, 0.2f, 0.3f, 0.8f});
-    pause.Child(Ui::Image("Icon", {0.5f, 0.5f}, {0, 0}, {44, 44}, "pause", Color::white(), false));
+    // Top left: the car's balance, the level's coins, and the launch read-out.
+    hud.Child(CoinPanel("Balance", {145, -52}, {250, 60}, 30, Color::white()));
+    hud.Child(CoinPanel("LevelCoins", {125, -112}, {210, 46}, 24, kGold));
+    Obj launch = Ui::Panel("Launch", {0, 1}, {125, -175}, {210, 66});
+    launch.Child(
+        Ui::Label("SpeedCaption", {0, 1}, {60, -18}, {100, 26}, "LAUNCH", 16, Color::white(), "MiddleLeft"));
+    launch.Child(Ui::Label("Speed", {1, 1}, {-50, -18}, {80, 26}, "0", 22, kGold, "MiddleRight"));
+    launch.Child(
+        Ui::Label("BonusCaption", {0, 0}, {60, 18}, {100, 26}, "BONUS", 16, Color::white(), "MiddleLeft"));
+    launch.Child(Ui::Label("Bonus", {1, 0}, {-50, 18}, {80, 26}, "0", 22, kGold, "MiddleRight"));
+    hud.Child(launch);
+
+    // Top right: pause and home; the skip offer under them (it needs a video).
+    Obj pause = Ui::Round("PauseButton", {1, 1}, {-52, -52}, 64, "pause",
+                          {Ui::Call(kGm, "pauseme"), Ui::SetActive("Canvas/PausePopup", true)});
     hud.Child(pause);
-    hud.Child(Ui::Button("SkipButton", {1, 1}, {-190, -55}, {140, 64}, "Skip",
-                         {Ui::Call("GameManager#GameManager", "skiplevel")})
-                  .Inactive());
+    hud.Child(Ui::Round("MenuButton", {1, 1}, {-126, -52}, 64, "home", {Ui::Call(kGm, "GoToHome")}));
+    Obj skip = Ui::IconButton("SkipButton", {1, 1}, {-90, -124}, {140, 52}, "video", "SKIP",
+                              {Ui::Call(kGm, "skiplevel")}, kBlue, 20);
+    hud.Child(Ui::Disabled(skip).Inactive());
 
-    // Air time, top centre below the launch figures.
-    hud.Child(Ui::Label("AirTime", {0.5f, 1}, {0, -150}, {400, 50}, "", 30, Color::white()).Inactive());
+    // Air time, under the top banner's place.
     hud.Child(
-        Ui::Label("AirTimeCoins", {0.5f, 1}, {0, -200}, {400, 60}, "Air Time + 0", 40, kGold).Inactive());
+        Ui::Label("AirTimeCoins", {0.5f, 1}, {0, -95}, {400, 50}, "Air Time + 0", 36, kGold).Inactive());
+    hud.Child(Ui::Label("AirTime", {0.5f, 1}, {0, -140}, {400, 40}, "", 24, Color::white()).Inactive());
 
-    // Stunt badges with their counts and bonuses.
-    Obj flip =
-        Ui::Image("FlipBadge", {0.5f, 0.5f}, {-300, 140}, {180, 120}, "badge", {0.2f, 0.6f, 1.0f}, false);
-    flip.Child(Ui::Label("Caption", {0.5f, 1}, {0, -30}, {180, 40}, "FLIP", 30));
-    flip.Child(Ui::Label("Count", {0.5f, 0.5f}, {-40, -20}, {80, 40}, "0", 26));
-    flip.Child(Ui::Label("Score", {0.5f, 0.5f}, {40, -20}, {80, 40}, "0", 26, kGold));
-    hud.Child(flip.Inactive());
-    Obj roll =
-        Ui::Image("RollBadge", {0.5f, 0.5f}, {300, 140}, {180, 120}, "badge", {1.0f, 0.35f, 0.3f}, false);
-    roll.Child(Ui::Label("Caption", {0.5f, 1}, {0, -30}, {180, 40}, "ROLL", 30));
-    roll.Child(Ui::Label("Count", {0.5f, 0.5f}, {-40, -20}, {80, 40}, "0", 26));
-    roll.Child(Ui::Label("Score", {0.5f, 0.5f}, {40, -20}, {80, 40}, "0", 26, kGold));
-    hud.Child(roll.Inactive());
+    // Stunt badges with their counts and bonuses, high on either side of the view.
+    const struct {
+        const char* name;
+        const char* caption;
+        float x;
+        Color tint;
+    } badges[] = {{"FlipBadge", "FLIP", -330, kBlue}, {"RollBadge", "ROLL", 330, kRed}};
+    for (auto& b : badges) {
+        Obj o = Ui::Image(b.name, {0.5f, 0.5f}, {b.x, 150}, {180, 110}, "panel", b.tint, false);
+        o.Child(Ui::Label("Caption", {0.5f, 1}, {0, -26}, {180, 40}, b.caption, 30));
+        o.Child(Ui::Label("Count", {0.5f, 0.5f}, {-40, -18}, {80, 40}, "0", 26));
+        o.Child(Ui::Label("Score", {0.5f, 0.5f}, {40, -18}, {80, 40}, "0", 26, kGold));
+        hud.Child(o.Inactive());
+    }
 
-    // The tutorial's four swipe hints.
+    // The tutorial's four swipe hints, in the middle of the view.
     const char* hints[][2] = {{"SwipeLeft", "arrowLeft"},
                               {"SwipeRight", "arrowRight"},
                               {"SwipeUp", "arrowUp"},
                               {"SwipeDown", "arrowDown"}};
-    for (auto& h : hints)
-        hud.Child(Ui::Image(h[0], {0.5f, 0.5f}, {0, 40}, {160, 160}, h[1], kGold, false).Inactive());
+    for (auto& h : hints) hud.Child(Ui::Icon(h[0], {0.5f, 0.5f}, {0, 60}, 160, h[1], kGold).Inactive());
 
-    // The upgrade panel on the right, with a pointing hand over the engine and boost buttons.
-    Obj upgrades = Ui::Rect("UpgradePanel", {1, 0}, {-130, 250}, {220, 340});
+    // The upgrade buttons on the right, with a pointing hand for the engine and the boost. Nothing is
+    // sold in a level yet, so they show greyed out.
+    Obj upgrades = Ui::Rect("UpgradePanel", {1, 0.5f}, {-110, -60}, {200, 330});
     const char* kinds[][3] = {{"Engine", "car_upgrade_new", "ENGINE"},
                               {"Boost", "car_Boost_upgrade_new1", "BOOST"},
                               {"BonusUpgrade", "car_Bonus_upgrade_new", "BONUS"}};
     float y = 110;
     for (auto& k : kinds) {
         std::string path = std::string("Canvas/Hud/UpgradePanel/") + k[0];
-        Obj b = Ui::Image(k[0], {0.5f, 0.5f}, {0, y}, {200, 90}, "button", {0.2f, 0.55f, 0.25f});
+        Obj b = Ui::Image(k[0], {0.5f, 0.5f}, {0, y}, {190, 96}, "button", kGreen);
         b.Add(Comp("Button", {{"onClick", {Ui::Call(path + "#" + k[1], "UpgradeEngine")}}}));
         b.Add(Comp(k[1], {{"lvlprices", {100, 200, 300, 400, 500}},
                           {"levl_text", path + "/Level"},
@@ -584,27 +696,29 @@ Obj Hud() {
                           {"coin", path + "/Coin"},
                           {"coinsprite", "sprite:ui/coin"},
                           {"watchvieosprite", "sprite:ui/video"},
-                          {"levelmaxsprite", "sprite:ui/star"}}));
-        b.Child(Ui::Label("Caption", {0.5f, 1}, {0, -24}, {200, 34}, k[2], 24));
-        b.Child(Ui::Label("Level", {0, 0}, {40, 24}, {70, 30}, "Lv 0", 18));
-        b.Child(Ui::Image("Coin", {1, 0}, {-70, 24}, {26, 26}, "coin", Color::white(), false));
-        b.Child(Ui::Label("Price", {1, 0}, {-32, 24}, {60, 30}, "100", 18, kGold));
-        upgrades.Child(b);
+                          {"levelmaxsprite", "sprite:ui/star"},
+                          {"adimg", path + "/Video"}}));
+        b.Child(Ui::Label("Caption", {0.5f, 1}, {0, -26}, {190, 34}, k[2], 24));
+        b.Child(Ui::Label("Level", {0, 0}, {40, 26}, {70, 30}, "Lv 0", 18));
+        b.Child(Ui::Icon("Coin", {1, 0}, {-78, 26}, 26, "coin"));
+        b.Child(Ui::Label("Price", {1, 0}, {-36, 26}, {60, 30}, "100", 18, kGold));
+        b.Child(Ui::Icon("Video", {1, 1}, {-20, -20}, 28, "video").Inactive());
+        upgrades.Child(Ui::Disabled(b));
         y -= 110;
     }
-    upgrades.Child(
-        Ui::Image("EngineHand", {0.5f, 0.5f}, {-150, 110}, {70, 70}, "arrowRight", kGold, false).Inactive());
-    upgrades.Child(
-        Ui::Image("BoostHand", {0.5f, 0.5f}, {-150, 0}, {70, 70}, "arrowRight", kGold, false).Inactive());
+    upgrades.Child(Ui::Icon("EngineHand", {0.5f, 0.5f}, {-140, 110}, 64, "arrowRight", kGold).Inactive());
+    upgrades.Child(Ui::Icon("BoostHand", {0.5f, 0.5f}, {-140, 0}, 64, "arrowRight", kGold).Inactive());
     hud.Child(upgrades);
 
-    // The stretch joystick: a track showing the pull range and the knob, at the bottom centre with
-    // its rest 205 units up: the full 150-unit pull plus the knob's own radius stays on screen.
-    hud.Child(Ui::Image("JoystickTrack", {0.5f, 0}, {0, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
-    hud.Child(Ui::Label("StretchText", {0.5f, 0}, {0, 290}, {600, 40}, "", 26, Color::white()));
+    // The stretch joystick, at the bottom left under the left thumb and away from the car in the
+    // middle of the view: a track showing the pull range and the knob, with its rest 205 units up so
+    // the full 150-unit pull plus the knob's own radius stays on screen.
+    const float knobX = 230;
+    hud.Child(Ui::Image("JoystickTrack", {0, 0}, {knobX, 130}, {30, 200}, "pill", {1, 1, 1, 0.35f}, false));
     hud.Child(
-        Ui::Image("JoystickHand", {0.5f, 0}, {-110, 205}, {60, 60}, "arrowDown", kGold, false).Inactive());
-    Obj knob = Ui::Image("Joystick", {0.5f, 0}, {0, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
+        Ui::Label("StretchText", {0, 0}, {40 + 240, 300}, {480, 40}, "", 22, Color::white(), "MiddleLeft"));
+    hud.Child(Ui::Icon("JoystickHand", {0, 0}, {knobX - 110, 205}, 60, "arrowDown", kGold).Inactive());
+    Obj knob = Ui::Image("Joystick", {0, 0}, {knobX, 205}, {100, 100}, "knob", {1.0f, 0.78f, 0.25f});
     // A halo round the knob while it is dragged; it goes with the knob when the shot is released.
     knob.Child(
         Ui::Image("PlaneImage", {0.5f, 0.5f}, {0, 0}, {190, 190}, "ring", {1, 0.9f, 0.5f, 0.45f}, false)
@@ -616,26 +730,270 @@ Obj Hud() {
                                {"pausebtn", "Canvas/Hud/PauseButton"},
                                {"cam", "CameraRig#C_Camera"},
                                {"PlaneImage", "Canvas/Hud/Joystick/PlaneImage"},
-                               {"Hide", {"Canvas/Hud/JoystickTrack", "Canvas/Hud/InfoText"}}}));
+                               {"Hide", {"Canvas/Hud/JoystickTrack"}}}));
     knob.Add(Comp("EventTrigger",
                   {{"triggers",
                     {{{"eventID", "PointerUp"},
                       {"callback", {Ui::Call("Canvas/Hud/Joystick#Joystick", "JoyStickReleased")}}}}}}));
     hud.Child(knob);
 
-    hud.Child(Ui::Label("InfoText", {0.5f, 1}, {0, -260}, {900, 40}, "", 24).Inactive());
     hud.Child(
         Ui::Label("UpdatedNotice", {0.5f, 0.5f}, {0, 200}, {600, 40}, "Upgraded!", 28, kGold).Inactive());
     return hud;
 }
 
-Obj Popup(const std::string& name, const std::string& title, Color tint) {
+/// A full-screen layer that dims the view and takes every tap, with a box in it.
+Obj Modal(const std::string& name, sling::Vector2 boxPos, sling::Vector2 boxSize, const std::string& title,
+          Color titleColor = kGold, float dim = 0.45f) {
     Obj p = Ui::Stretch(name);
-    p.Add(Comp("Image", {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, 0.45f})}}));
-    Obj box = Ui::Image("Box", {0.5f, 0.5f}, {0, 0}, {620, 420}, "panel", tint);
-    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -50}, {600, 60}, title, 40));
+    p.Add(Comp("Image", {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, dim})}}));
+    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, boxPos, boxSize);
+    if (!title.empty())
+        box.Child(Ui::Label("Title", {0.5f, 1}, {0, -42}, {boxSize.x - 40, 56}, title, 38, titleColor));
     p.Child(box);
     return p.Inactive();
+}
+
+/// What every "give me the next shot" button does: the covering panels go, the sling shows again and
+/// a new car is put on it.
+ordered_json NewShotCalls(const std::string& panel) {
+    return {Ui::SetActive(panel, false),
+            Ui::SetActive("Canvas/WinWheel", false),
+            Ui::SetActive("ResultCamera", false),
+            Ui::SetActive("Sling/Model", true),
+            Ui::SetActive("Canvas/Hud/PauseButton", true),
+            Ui::SetActive("Canvas/Hud/JoystickTrack", true),
+            Ui::SetActive("Canvas/Hud/Joystick/PlaneImage", false),
+            Ui::Call(kGm, "takeanother")};
+}
+
+Obj FailPopup() {
+    // The box on the left of the centre, the fortune wheel's place on the right.
+    Obj fail = Modal("FailPopup", {-160, -10}, {470, 440}, "MISSED!", {1.0f, 0.5f, 0.4f});
+    auto& box = fail.j["children"][0];
+    const std::string p = "Canvas/FailPopup";
+    box["children"].push_back(Ui::IconButton("AnotherCar", {0.5f, 0.5f}, {0, 100}, {380, 76}, "play",
+                                             "ANOTHER CAR", NewShotCalls(p), kGreen, 30)
+                                  .j);
+    ordered_json buy = NewShotCalls(p);
+    buy.insert(buy.begin(), Ui::Call(kGm, "BuyShot"));
+    Obj buyShot =
+        Ui::IconButton("BuyShot", {0.5f, 0.5f}, {-107, 8}, {200, 64}, "coin", "SHOT 100", buy, kOrange, 18);
+    buyShot.Add(Comp("CanvasGroup"));
+    buyShot.Add(Comp("BalanceGate", {{"price", 100}}));
+    box["children"].push_back(Ui::GreyWhenOff(buyShot).j);
+    Obj skip = Ui::IconButton("SkipLevel", {0.5f, 0.5f}, {107, 8}, {200, 64}, "video", "SKIP LEVEL",
+                              {Ui::Call(kGm, "skiplevel")}, kBlue, 18);
+    box["children"].push_back(Ui::Disabled(skip).j);
+    box["children"].push_back(
+        Ui::Round("Restart", {0.5f, 0.5f}, {-60, -100}, 84, "restart", {Ui::Call(kGm, "Reload")}).j);
+    box["children"].push_back(
+        Ui::Round("Home", {0.5f, 0.5f}, {60, -100}, 84, "home", {Ui::Call(kGm, "GoToHome")}).j);
+    box["children"].push_back(
+        Ui::Label("RestartCaption", {0.5f, 0.5f}, {-60, -160}, {120, 26}, "RESTART", 16).j);
+    box["children"].push_back(Ui::Label("HomeCaption", {0.5f, 0.5f}, {60, -160}, {120, 26}, "HOME", 16).j);
+    return fail;
+}
+
+/// The fortune wheel's panel, shown beside the fail popup and the success panel (the wheel itself
+/// turns in a later part of the game; here it is its picture and its place).
+Obj WinWheel() {
+    Obj panel = Ui::Rect("WinWheel", {1, 0.5f}, {-190, 10}, {300, 380});
+    Obj wheel = Ui::Image("Wheel", {0.5f, 0.5f}, {0, 20}, {260, 260}, "circle", {0.98f, 0.9f, 0.6f}, false);
+    Obj disc = Ui::Image("Disc", {0.5f, 0.5f}, {0, 0}, {240, 240}, "circle", {0.12f, 0.12f, 0.2f}, false);
+    const char* prizes[] = {"x2", "x3", "x5", "x1", "x10", "x2", "x4", "x1"};
+    const Color tints[] = {kRed, {1, 0.8f, 0.22f}, {0.3f, 0.68f, 0.96f}, {0.45f, 0.84f, 0.38f}};
+    for (int i = 0; i < 8; ++i) {
+        // Each segment turns about the disc's centre: its pivot is its tip at the centre.
+        Obj seg = Ui::Image("Segment" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {99.4f, 120}, "wheelSegment",
+                            tints[i % 4], false);
+        seg.j["components"][0]["pivot"] = {0.5, 0};
+        seg.Rot({0, 0, -45.0f * i});
+        Obj prize = Ui::Label("Prize", {0.5f, 0.72f}, {0, 0}, {60, 30}, prizes[i], 20);
+        prize.j["components"][0]["pivot"] = {0.5, 0.72};
+        seg.Child(prize);
+        disc.Child(seg);
+    }
+    disc.Child(Ui::Icon("Hub", {0.5f, 0.5f}, {0, 0}, 48, "badge", {1, 0.85f, 0.35f}));
+    wheel.Child(disc);
+    wheel.Child(Ui::Icon("Pointer", {0.5f, 1}, {0, 14}, 44, "arrowDown"));
+    panel.Child(wheel);
+    panel.Child(Ui::Label("Caption", {0.5f, 0}, {0, 30}, {300, 40}, "FORTUNE WHEEL", 24, kGold));
+    return panel.Inactive();
+}
+
+Obj PausePopup() {
+    // Above the bottom banner: the box spans y 270..650.
+    Obj pause = Modal("PausePopup", {0, 100}, {420, 380}, "PAUSED");
+    auto& box = pause.j["children"][0];
+    const std::string p = "Canvas/PausePopup";
+    box["children"].push_back(Ui::IconButton("Resume", {0.5f, 0.5f}, {0, 50}, {320, 76}, "play", "RESUME",
+                                             {Ui::Call(kGm, "Resume"), Ui::SetActive(p, false)}, kGreen, 30)
+                                  .j);
+    box["children"].push_back(Ui::IconButton("Restart", {0.5f, 0.5f}, {-90, -60}, {172, 64}, "restart",
+                                             "RESTART", {Ui::Call(kGm, "Reload")}, kOrange, 18)
+                                  .j);
+    box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {90, -60}, {172, 64}, "home", "HOME",
+                                             {Ui::Call(kGm, "GoToHome")}, kOrange, 18)
+                                  .j);
+    return pause;
+}
+
+Obj SuccessPanel() {
+    Obj success = Modal("SuccessPanel", {-160, 0}, {470, 600}, "LEVEL COMPLETE!", kGold, 0.3f);
+    auto& box = success.j["children"][0]["children"];
+    for (int i = 0; i < 3; ++i) {
+        float x = -120.0f + 120 * i, size = i == 1 ? 110.0f : 92.0f;
+        box.push_back(Ui::Icon("StarSlot" + std::to_string(i + 1), {0.5f, 1}, {x, i == 1 ? -130.0f : -120.0f},
+                               size, "star", {0.25f, 0.28f, 0.4f})
+                          .j);
+        box.push_back(
+            Ui::Icon("Star" + std::to_string(i + 1), {0.5f, 1}, {x, i == 1 ? -130.0f : -120.0f}, size, "star")
+                .Inactive()
+                .j);
+    }
+    // The star meter fills a bar under the stars, one state per launch count.
+    Obj meter = Ui::Image("StarMeter", {0.5f, 1}, {0, -200}, {300, 18}, "pill", kDim, false);
+    Obj fill = Ui::Rect("Fill", {0, 0}, {0, 0}, {0, 0});
+    fill.j["components"][0]["anchorMax"] = {1, 1};
+    fill.j["components"][0]["sizeDelta"] = {-4, -4};
+    fill.Add(Comp("Image", {{"sprite", "sprite:ui/pill"},
+                            {"color", gen::Col(kGold)},
+                            {"raycastTarget", false},
+                            {"imageType", "Filled"},
+                            {"fillMethod", "Horizontal"},
+                            {"fillAmount", 0}}));
+    meter.Child(fill);
+    ordered_json states = {{{"name", "idle"}, {"clip", "anim:ui/starmeter_empty"}}};
+    for (int shots = 0; shots <= 9; ++shots) {
+        int stars = shots <= 1 ? 3 : shots == 2 ? 2 : 1;
+        states.push_back(
+            {{"name", std::to_string(shots)}, {"clip", "anim:ui/starmeter_" + std::to_string(stars)}});
+    }
+    meter.Add(Comp("Animator", {{"states", states}, {"defaultState", "idle"}}));
+    box.push_back(meter.j);
+
+    // The figures of the visit, each on its own line; the car's balance comes in with the completion
+    // bonus, and its coin shows then.
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* coin;
+    } rows[] = {{"LevelCoins", "LEVEL COINS", "LevelCoinsCoin"},
+                {"LaunchSpeed", "LAUNCH SPEED", nullptr},
+                {"Balance", "BALANCE", "ScoreImage"}};
+    float y = -250;
+    for (auto& r : rows) {
+        box.push_back(Ui::Label(std::string(r.name) + "Caption", {0.5f, 1}, {-80, y}, {220, 34}, r.caption,
+                                20, Color::white(), "MiddleLeft")
+                          .j);
+        if (r.coin) {
+            Obj coin = Ui::Icon(r.coin, {0.5f, 1}, {80, y}, 28, "coin");
+            if (std::string(r.name) == "Balance") coin.Inactive();
+            box.push_back(coin.j);
+        }
+        box.push_back(Ui::Label(r.name, {0.5f, 1}, {150, y}, {110, 34}, "0", 24, kGold, "MiddleRight").j);
+        y -= 42;
+    }
+
+    box.push_back(Ui::IconButton("Continue", {0.5f, 0}, {0, 170}, {300, 70}, "play", "CONTINUE",
+                                 {Ui::Call(kGm, "watchvideolevelsucess", false)}, kGreen, 28)
+                      .j);
+    Obj doubled = Ui::IconButton("DoubleCoins", {0.5f, 0}, {-104, 96}, {196, 58}, "video", "x2 COINS",
+                                 {Ui::Call(kGm, "coindublewatchvideo")}, kBlue, 18);
+    box.push_back(Ui::Disabled(doubled).j);
+    Obj spin = Ui::IconButton("SpinWheel", {0.5f, 0}, {104, 96}, {196, 58}, "video", "SPIN WHEEL",
+                              {Ui::Call(kGm, "watchvideolevelsucess", true)}, kBlue, 18);
+    box.push_back(Ui::Disabled(spin).j);
+    box.push_back(Ui::Round("Replay", {0.5f, 0}, {-60, 40}, 60, "restart", {Ui::Call(kGm, "reload1")}).j);
+    box.push_back(Ui::Round("Home", {0.5f, 0}, {60, 40}, 60, "home", {Ui::Call(kGm, "homesuces")}).j);
+    return success;
+}
+
+Obj NextShotPanel() {
+    Obj panel = Modal("NextShotPanel", {0, 40}, {420, 380}, "NEXT SHOT?");
+    auto& box = panel.j["children"][0]["children"];
+    const std::string p = "Canvas/NextShotPanel";
+    box.push_back(Ui::Image("Clock", {0.5f, 0.5f}, {0, 40}, {120, 120}, "ring", kGold, false).j);
+    box.push_back(Ui::Label("Countdown", {0.5f, 0.5f}, {0, 40}, {110, 80}, "10", 52).j);
+    ordered_json take = NewShotCalls(p);
+    take.insert(take.begin(), Ui::Call(p + "#NextShotLife", "CancelLastInvokeCall"));
+    box.push_back(
+        Ui::IconButton("Take", {0.5f, 0}, {-90, 60}, {200, 70}, "play", "SHOOT", take, kGreen, 26).j);
+    box.push_back(Ui::Button("NoThanks", {0.5f, 0}, {110, 60}, {150, 70}, "NO",
+                             {Ui::Call(p + "#NextShotLife", "Die")}, "button", kRed, 22)
+                      .j);
+    panel.Add(
+        Comp("NextShotLife", {{"failPopup", "Canvas/FailPopup"}, {"timer", p + "/Box/Countdown#Text"}}));
+    return panel;
+}
+
+/// The stunt car's two other offers: a shot for coins and the level skip by video.
+Obj OfferPanels(Obj& canvas) {
+    Obj buy = Modal("BuyShotPanel", {0, 40}, {420, 340}, "BUY A SHOT?");
+    const std::string bp = "Canvas/BuyShotPanel";
+    ordered_json pay = NewShotCalls(bp);
+    pay.insert(pay.begin(), Ui::Call(kGm, "BuyShot"));
+    Obj yes = Ui::IconButton("Buy", {0.5f, 0}, {-90, 70}, {200, 70}, "coin", "100", pay, kOrange, 28);
+    yes.Add(Comp("CanvasGroup"));
+    yes.Add(Comp("BalanceGate", {{"price", 100}}));
+    buy.j["children"][0]["children"].push_back(Ui::GreyWhenOff(yes).j);
+    buy.j["children"][0]["children"].push_back(
+        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 70}, "NO",
+                   {Ui::SetActive(bp, false), Ui::SetActive("Canvas/FailPopup", true)}, "button", kRed, 22)
+            .j);
+    canvas.Child(buy);
+
+    Obj skip = Modal("SkipPanel", {0, 40}, {420, 340}, "SKIP THIS LEVEL?");
+    const std::string sp = "Canvas/SkipPanel";
+    Obj watch = Ui::IconButton("Watch", {0.5f, 0}, {-90, 70}, {200, 70}, "video", "SKIP",
+                               {Ui::Call(kGm, "skiplevel")}, kBlue, 26);
+    skip.j["children"][0]["children"].push_back(Ui::Disabled(watch).j);
+    skip.j["children"][0]["children"].push_back(
+        Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 70}, "NO",
+                   {Ui::SetActive(sp, false), Ui::SetActive("Canvas/FailPopup", true)}, "button", kRed, 22)
+            .j);
+    return skip;
+}
+
+/// The instruction panel: the level's text and the confirm button, above the bottom banner.
+Obj InstructionPanel() {
+    Obj panel = Modal("InstructionPanel", {0, 100}, {660, 380}, "HOW TO PLAY");
+    auto& box = panel.j["children"][0]["children"];
+    // The typewriter types the level's text into this label (TW_Regular, with `OkBtn` the button
+    // below); until it is placed here the label holds a plain text, replaced on a restart.
+    box.push_back(Ui::Paragraph("Typewriter", {0.5f, 0.5f}, {0, 20}, {580, 170},
+                                "Drag the knob down to pull the car back into the sling, let go to launch, "
+                                "swipe in the air for rolls and flips, and land in the finish area.",
+                                26)
+                      .j);
+    box.push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 70}, "check", "OK",
+                                 {Ui::Call(kGm, "startok"), Ui::SetActive("Canvas/InstructionPanel", false)},
+                                 kGreen, 30)
+                      .j);
+    return panel;
+}
+
+/// What shows over the intro fly-over: thin bars, the level's name and a skip button.
+Obj IntroOverlay() {
+    Obj overlay = Ui::Stretch("IntroOverlay");
+    // It takes every tap so the knob cannot be pulled during the fly-over.
+    overlay.Add(Comp("Image", {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, 0.0f})}}));
+    for (float side : {1.0f, 0.0f}) {
+        Obj bar = Ui::Rect(side > 0 ? "TopBar" : "BottomBar", {0.5f, side}, {0, side > 0 ? -20.0f : 20.0f},
+                           {0, 40});
+        bar.j["components"][0]["anchorMin"] = {0, side};
+        bar.j["components"][0]["anchorMax"] = {1, side};
+        bar.Add(Comp(
+            "Image",
+            {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, 0.6f})}, {"raycastTarget", false}}));
+        overlay.Child(bar);
+    }
+    overlay.Child(Ui::Label("Caption", {0.5f, 0}, {0, 80}, {400, 40}, "GET READY", 30, Color::white()));
+    overlay.Child(Ui::IconButton("Skip", {1, 0}, {-110, 80}, {170, 58}, "arrowRight", "SKIP",
+                                 {Ui::Call(kGm, "skipcutscene"), Ui::Call(kGm, "ShowCutSceneInstruction")},
+                                 kOrange, 22));
+    return overlay.Inactive();
 }
 
 Obj Canvas() {
@@ -643,67 +1001,25 @@ Obj Canvas() {
     canvas.Layer("UI");
     canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
     canvas.Child(Hud());
+    canvas.Child(FailPopup());
+    canvas.Child(PausePopup());
+    canvas.Child(SuccessPanel());
+    // Over the backdrops of the fail popup and the success panel, beside their boxes.
+    canvas.Child(WinWheel());
+    canvas.Child(NextShotPanel());
+    canvas.Child(OfferPanels(canvas));
+    canvas.Child(InstructionPanel());
+    canvas.Child(IntroOverlay());
 
-    const std::string gm = "GameManager#GameManager";
-    Obj fail = Popup("FailPopup", "Missed!", {0.75f, 0.2f, 0.2f, 0.95f});
-    auto& failBox = fail.j["children"][0];
-    const char* failButtons[][2] = {{"Another car", "takeanother"},
-                                    {"Buy shot (100)", "BuyShot"},
-                                    {"Skip level", "skiplevel"},
-                                    {"Restart", "Reload"}};
-    float fy = 80;
-    for (auto& b : failButtons) {
-        failBox["children"].push_back(
-            Ui::Button(std::string(b[1]), {0.5f, 0.5f}, {0, fy}, {300, 64}, b[0], {Ui::Call(gm, b[1])}).j);
-        fy -= 76;
-    }
-    canvas.Child(fail);
-
-    Obj pause = Popup("PausePopup", "Paused", {0.2f, 0.3f, 0.5f, 0.95f});
-    pause.j["children"][0]["children"].push_back(
-        Ui::Button("Resume", {0.5f, 0.5f}, {0, 20}, {300, 64}, "Resume", {Ui::Call(gm, "Resume")}).j);
-    pause.j["children"][0]["children"].push_back(
-        Ui::Button("Home", {0.5f, 0.5f}, {0, -60}, {300, 64}, "Home", {Ui::Call(gm, "GoToHome")}).j);
-    canvas.Child(pause);
-
-    Obj success = Popup("SuccessPanel", "Level complete!", {0.2f, 0.6f, 0.3f, 0.95f});
-    auto& sb = success.j["children"][0]["children"];
-    for (int i = 0; i < 3; ++i)
-        sb.push_back(Ui::Image("Star" + std::to_string(i + 1), {0.5f, 0.5f}, {-110.0f + 110 * i, 60},
-                               {100, 100}, "star", Color::white(), false)
-                         .Inactive()
-                         .j);
-    sb.push_back(Ui::Label("Balance", {0.5f, 0.5f}, {0, -40}, {400, 40}, "0", 30, kGold).j);
-    sb.push_back(Ui::Label("LevelCoins", {0.5f, 0.5f}, {0, -80}, {400, 36}, "0", 26).j);
-    sb.push_back(Ui::Image("ScoreImage", {0.5f, 0.5f}, {-120, -40}, {40, 40}, "coin", Color::white(), false)
-                     .Inactive()
-                     .j);
-    sb.push_back(Ui::Label("ScoreText", {0.5f, 0.5f}, {120, -40}, {160, 40}, "0", 26).j);
-    sb.push_back(Ui::Button("Continue", {0.5f, 0}, {-140, 60}, {240, 64}, "Continue",
-                            {{{"target", gm}, {"operation", "watchvideolevelsucess"}, {"argument", false}}})
-                     .j);
-    sb.push_back(Ui::Button("SpinWheel", {0.5f, 0}, {140, 60}, {240, 64}, "Spin x2",
-                            {{{"target", gm}, {"operation", "watchvideolevelsucess"}, {"argument", true}}})
-                     .j);
-    canvas.Child(success);
-
-    canvas.Child(Popup("NextShotPanel", "Next shot?", {0.3f, 0.3f, 0.6f, 0.95f}));
-    canvas.Child(Popup("BuyShotPanel", "Buy a shot", {0.3f, 0.3f, 0.6f, 0.95f}));
-    canvas.Child(Popup("SkipPanel", "Skip this level?", {0.3f, 0.3f, 0.6f, 0.95f}));
-    canvas.Child(Popup("WinWheel", "Fortune wheel", {0.6f, 0.4f, 0.1f, 0.95f}));
-    Obj instructions = Popup("InstructionPanel", "", {0.15f, 0.25f, 0.45f, 0.95f});
-    instructions.j["children"][0]["children"].push_back(
-        Ui::Button("Ok", {0.5f, 0}, {0, 60}, {200, 64}, "OK", {Ui::Call(gm, "startok")}).j);
-    canvas.Child(instructions);
-    Obj tutorialDone = Popup("TutorialComplete", "Tutorial complete!", {0.2f, 0.5f, 0.3f, 0.95f});
+    Obj tutorialDone = Modal("TutorialComplete", {0, 100}, {520, 340}, "TUTORIAL COMPLETE!");
     tutorialDone.j["children"][0]["children"].push_back(
-        Ui::Button("Done", {0.5f, 0}, {0, 60}, {200, 64}, "Done", {Ui::Call(gm, "tutorialok")}).j);
+        Ui::IconButton("Done", {0.5f, 0}, {0, 70}, {220, 70}, "check", "DONE", {Ui::Call(kGm, "tutorialok")},
+                       kGreen, 28)
+            .j);
     canvas.Child(tutorialDone);
-    canvas.Child(Ui::Button("SkipTutorial", {1, 1}, {-190, -140}, {200, 64}, "Skip tutorial",
-                            {Ui::Call(gm, "tutorialok")})
+    canvas.Child(Ui::IconButton("SkipTutorial", {1, 1}, {-150, -124}, {220, 60}, "arrowRight",
+                                "SKIP TUTORIAL", {Ui::Call(kGm, "tutorialok")}, kOrange, 18)
                      .Inactive());
-    canvas.Child(
-        Ui::Button("MenuButton", {0, 0}, {90, 60}, {140, 64}, "Menu", {Ui::Call(gm, "GoToHome")}).Inactive());
     return canvas;
 }
 
@@ -748,6 +1064,13 @@ void AddViewCameras(ordered_json& objects) {
 }
 
 // ---- The scene ------------------------------------------------------------------------------------
+
+void AddIntroAndResults(ordered_json& objects);
+
+/// The chase view of a car on the sling: 34.5 back along a view pitched 20 degrees down and 4.5 up
+/// from the car at the sling (see CameraRig).
+const Vector3 kChaseViewPosition{30.88f, 16.05f, 0};
+const Vector3 kChaseViewRotation{20, -90, 0};
 
 Obj SlingModel() {
     // The sling faces the course: its local +z is world -x.
@@ -814,18 +1137,18 @@ ordered_json GameManagerFields() {
     f["levelObjects"] = layouts;
     f["ourSkyboxes"] = {Mat("sky/jungle"), Mat("sky/city"), Mat("sky/beach")};
     f["infos"] = infos;
-    const std::string hud = "Canvas/Hud/";
-    f["menuBtn"] = "Canvas/MenuButton";
-    f["scoreImage"] = "Canvas/SuccessPanel/Box/ScoreImage";
-    f["scoreText"] = "Canvas/SuccessPanel/Box/ScoreText#Text";
+    const std::string hud = "Canvas/Hud/", success = "Canvas/SuccessPanel/Box/";
+    f["menuBtn"] = hud + "MenuButton";
+    f["scoreImage"] = success + "ScoreImage";
+    f["scoreText"] = success + "Balance#Text";
     f["mainPanel"] = "Canvas/Hud";
     f["successPanel"] = "Canvas/SuccessPanel";
     f["nextShootPnl"] = "Canvas/NextShotPanel";
     f["sling"] = "Sling";
-    f["score"] = hud + "Balance#Text";
-    f["scoretextt"] = "Canvas/SuccessPanel/Box/Balance#Text";
+    f["score"] = hud + "Balance/Value#Text";
+    f["scoretextt"] = hud + "Balance/Value#Text";
     f["cutscecamnew"] = "CutsceneCamera";
-    f["infoText"] = hud + "InfoText#Text";
+    f["infoText"] = "Canvas/InstructionPanel/Box/Typewriter#Text";
     f["instructionpanel"] = "Canvas/InstructionPanel";
     f["timelineobj"] = "Cutscene";
     f["slingobj"] = "Sling/Model";
@@ -836,18 +1159,18 @@ ordered_json GameManagerFields() {
     f["pausePopup"] = "Canvas/PausePopup";
     f["skippanel"] = "Canvas/SkipPanel";
     f["celebrationparticle"] = "Celebration";
-    f["star1"] = "Canvas/SuccessPanel/Box/Star1";
-    f["star2"] = "Canvas/SuccessPanel/Box/Star2";
-    f["star3"] = "Canvas/SuccessPanel/Box/Star3";
+    f["star1"] = success + "Star1";
+    f["star2"] = success + "Star2";
+    f["star3"] = success + "Star3";
     f["winwheel"] = "Canvas/WinWheel";
     f["winfailcam"] = "ResultCamera";
     f["parentobj"] = "CarSpawn";
     f["shootdirection"] = "ShootDirection";
-    f["launspeed_text"] = hud + "LaunchSpeed#Text";
-    f["launspeed_text1"] = "Canvas/SuccessPanel/Box/LevelCoins#Text";
-    f["levelcointext"] = hud + "LevelCoins#Text";
-    f["bounstext"] = hud + "Bonus#Text";
-    f["levelcointext1"] = "Canvas/SuccessPanel/Box/LevelCoins#Text";
+    f["launspeed_text"] = hud + "Launch/Speed#Text";
+    f["launspeed_text1"] = success + "LaunchSpeed#Text";
+    f["levelcointext"] = hud + "LevelCoins/Value#Text";
+    f["bounstext"] = hud + "Launch/Bonus#Text";
+    f["levelcointext1"] = success + "LevelCoins#Text";
     f["skipbtn"] = hud + "SkipButton";
     f["scoreupdatepanel"] = hud + "UpgradePanel";
     f["engineupdatebtn"] = hud + "UpgradePanel/Engine";
@@ -859,6 +1182,7 @@ ordered_json GameManagerFields() {
     f["boosthand"] = hud + "UpgradePanel/BoostHand";
     f["tutorialscene"] = "prefab:courses/testcourse_tutorial";
     f["updateedtext"] = hud + "UpdatedNotice";
+    f["meter"] = success + "StarMeter#Animator";
     f["skiptut"] = "Canvas/SkipTutorial";
     f["pausebtn"] = hud + "PauseButton";
     return f;
@@ -878,12 +1202,12 @@ bool WriteScene() {
     // The chase camera comes before the level controller: its Awake publishes it before the level
     // controller's Awake hands it the car.
     Obj rig("CameraRig");
-    // Where the chase view settles behind a car on the sling: 34.5 back along the view and 2.5 up, so
-    // the car stands just above the knob at rest and stays above it through a full pull.
-    rig.At({31.57f, 14.17f, 0}).Rot({20, -90, 0});
+    // Where the chase view settles behind a car on the sling: 34.5 back along the view and 4.5 up, the
+    // view every new shot gets, so the first shot is framed like the others.
+    rig.At(kChaseViewPosition).Rot(kChaseViewRotation);
     rig.Add(Comp(
         "C_Camera",
-        {{"distance", 34.5}, {"height", 2.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
+        {{"distance", 34.5}, {"height", 4.5}, {"rotation", {20, 0, 0}}, {"minFOV", 50}, {"maxFov", 90}}));
     Obj camera("Main Camera");
     camera.Tag("MainCamera");
     camera.Add(Comp("Camera", {{"fieldOfView", 55}, {"farClipPlane", 800}}));
@@ -945,22 +1269,233 @@ bool WriteScene() {
                                       {"downswip", hud + "SwipeDown"}}));
     objects.push_back(touch.j);
 
-    Obj result("ResultCamera");
-    result.At({-150, 14, 24}).Rot({25, -140, 0}).Inactive();
-    result.Add(Comp("Camera", {{"fieldOfView", 50}, {"depth", 2}, {"farClipPlane", 800}}));
-    objects.push_back(result.j);
-    Obj cutscene("CutsceneCamera");
-    cutscene.At({-60, 30, 40}).Rot({30, -120, 0}).Inactive();
-    cutscene.Add(Comp("Camera", {{"fieldOfView", 50}, {"depth", 1}, {"farClipPlane", 800}}));
-    objects.push_back(cutscene.j);
-    objects.push_back(Obj("Cutscene").Inactive().j);
-    Obj celebration("Celebration");
-    celebration.At({-158, 4, 0}).Inactive();
-    celebration.Add(Comp("ParticleSystem", {{"settings", "particles:effects/sparks"}}));
-    objects.push_back(celebration.j);
+    AddIntroAndResults(objects);
 
     AddViewCameras(objects);
     return gen::WriteJson(gRoot, "scenes/mainscene.scene.json", {{"objects", objects}});
+}
+
+// ---- The intro, the result screens and the level loop's content -----------------------------------
+
+/// The intro: a camera flies over the course from beyond the finish back to the sling and hands over
+/// to the chase view where it stands; the skip button and thin bars show meanwhile. Its end (or the
+/// skip button) opens the instruction panel. Then the result camera and the celebration.
+void AddIntroAndResults(ordered_json& objects) {
+    const float length = 4.5f;
+    Obj camera("CutsceneCamera");
+    camera.At({-230, 45, 60}).Rot({16, 113, 0}).Inactive();
+    camera.Add(Comp("Camera", {{"fieldOfView", 55}, {"depth", 1}, {"farClipPlane", 800}}));
+    objects.push_back(camera.j);
+
+    ordered_json keys = {
+        {{"time", 0}, {"position", gen::Vec({-230, 45, 60})}, {"rotation", gen::Vec({16, 113, 0})}},
+        {{"time", 1.8}, {"position", gen::Vec({-120, 30, 52})}, {"rotation", gen::Vec({24, 165, 0})}},
+        {{"time", 3.3}, {"position", gen::Vec({-20, 20, 30})}, {"rotation", gen::Vec({22, 235, 0})}},
+        {{"time", length},
+         {"position", gen::Vec(kChaseViewPosition)},
+         {"rotation", gen::Vec(kChaseViewRotation)}},
+    };
+    Obj cutscene("Cutscene");
+    cutscene.Add(
+        Comp("CutscenePlayer",
+             {{"duration", length},
+              {"transformTracks", {{{"target", "CutsceneCamera"}, {"keys", keys}}}},
+              {"activationTracks",
+               {{{"target", "CutsceneCamera"}, {"ranges", {{0, length}}}, {"afterPlay", "Inactive"}},
+                {{"target", "Canvas/IntroOverlay"}, {"ranges", {{0, length}}}, {"afterPlay", "Inactive"}}}},
+              {"onFinished", {Ui::Call(kGm, "ShowCutSceneInstruction")}}}));
+    objects.push_back(cutscene.j);
+
+    // The result screens look at the finish area, where a full pull comes to rest, from its far end.
+    Obj result("ResultCamera");
+    result.At({-175, 14, 28}).Rot({13, 110, 0}).Inactive();
+    result.Add(Comp("Camera", {{"fieldOfView", 50}, {"depth", 2}, {"farClipPlane", 800}}));
+    objects.push_back(result.j);
+
+    Obj celebration("Celebration");
+    celebration.At({-132, 3, 0}).Inactive();
+    for (float z : {-6.0f, 0.0f, 6.0f}) {
+        Obj burst("Confetti");
+        burst.At({0, 0, z}).Rot({-90, 0, 0});
+        burst.Add(Comp("ParticleSystem", {{"settings", "particles:effects/confetti"}}));
+        celebration.Child(burst);
+    }
+    objects.push_back(celebration.j);
+}
+
+bool WriteStarMeterClips() {
+    // The bar under the stars fills to the stars' share as they come in (1 s after the panel, then
+    // one star a second).
+    bool ok = true;
+    const std::pair<const char*, double> fills[] = {
+        {"empty", 0.0}, {"1", 1 / 3.0}, {"2", 2 / 3.0}, {"3", 1.0}};
+    for (auto [name, fill] : fills) {
+        ordered_json keys = {{0, 0}};
+        if (fill > 0) keys = {{0, 0}, {1.0, 0}, {1.0 + 3 * fill, gen::Round(fill)}};
+        ordered_json clip = {{"length", fill > 0 ? 1.0 + 3 * fill : 0.1},
+                             {"curves",
+                              {{{"path", "Fill"},
+                                {"type", "Image"},
+                                {"property", "fillAmount"},
+                                {"keys", keys},
+                                {"interpolation", "linear"}}}}};
+        ok &= gen::WriteJson(gRoot, std::string("assets/anim/ui/starmeter_") + name + ".anim.json", clip);
+    }
+    return ok;
+}
+
+bool WriteConfetti() {
+    ordered_json confetti = {{"duration", 2.0},
+                             {"startLifetime", {1.6, 2.6}},
+                             {"startSpeed", {10, 18}},
+                             {"startSize", {0.45, 0.8}},
+                             {"startColor", gen::Col({1.0f, 0.3f, 0.35f})},
+                             {"startColor2", gen::Col({0.3f, 0.75f, 1.0f})},
+                             {"endColor", gen::Col({1, 1, 0.6f, 0.0f})},
+                             {"endSize", 0.7},
+                             {"gravityModifier", 0.45},
+                             {"drag", 0.6},
+                             {"rateOverTime", 90},
+                             {"burstCount", 60},
+                             {"shapeAngle", 28},
+                             {"shapeRadius", 0.5}};
+    return gen::WriteJson(gRoot, "assets/effects/confetti.particles.json", confetti);
+}
+
+/// A self-contained stunt car (the `CarLogic` script instead of the vehicle controller) and a
+/// variant of the test course that carries one on its launch lane, with its own aim marker.
+bool WriteStuntCar() {
+    Obj car("StuntCar");
+    car.Tag("Player").Layer("PlayerVehicle");
+    car.Add(Comp("Rigidbody", {{"mass", 1150}, {"drag", 0.05}, {"angularDrag", 0.05}}));
+    car.Add(
+        Comp("BoxCollider", {{"center", gen::Vec({0, 0.89f, 0})}, {"size", gen::Vec({1.68f, 1.06f, 3.8f})}}));
+    car.Add(Comp("AudioSource", {{"playOnAwake", false}}));
+    car.Add(Comp("CarLogic", {{"speed", 20000},
+                              {"speedFactorFromJoystick", 80},
+                              {"wheelFL", "WheelModels/FL"},
+                              {"wheelFR", "WheelModels/FR"},
+                              {"wheelRL", "WheelModels/RL"},
+                              {"wheelRR", "WheelModels/RR"},
+                              {"carDirection", "scene:StuntAim"},
+                              {"shouldAim", true},
+                              {"nextShotPnl", "scene:Canvas/NextShotPanel"},
+                              {"failPopup", "scene:Canvas/FailPopup"},
+                              {"hand", "scene:Canvas/Hud/JoystickHand"},
+                              {"pausePopup", "scene:Canvas/PausePopup"},
+                              {"buyShot", "scene:Canvas/BuyShotPanel"},
+                              {"spartprefab", "prefab:effects/sparks"},
+                              {"sparkpos", "SparkPos"},
+                              {"myad", "#AudioSource"},
+                              {"walltrigsound", "clip:sounds/crash_1"},
+                              {"boost1", "BoostFlame0"},
+                              {"boost2", "BoostFlame1"},
+                              {"sling", "scene:Sling/Model"},
+                              {"smokewheel1", "Smoke0"},
+                              {"smokewheel2", "Smoke1"},
+                              {"smokewheel3", "Smoke2"},
+                              {"smokewheel4", "Smoke3"},
+                              {"skippanel", "scene:Canvas/SkipPanel"}}));
+    car.Child(Obj("SlingHolder"));  // child 0: hidden at the throw
+    Obj body("Body");
+    body.Add(Comp("MeshFilter", {{"mesh", "mesh:cars/hatchback/body"}}));
+    body.Add(
+        Comp("MeshRenderer",
+             {{"materials",
+               {"material:materials/cars/hatchback_paint", "material:materials/cars/hatchback_glass",
+                "material:materials/cars/hatchback_headlight", "material:materials/cars/hatchback_taillight",
+                "material:materials/cars/hatchback_trim"}}}));
+    car.Child(body);
+    Obj wheels("WheelModels");
+    const float spots[][2] = {{-0.74f, 1.25f}, {0.74f, 1.25f}, {-0.74f, -1.2f}, {0.74f, -1.2f}};
+    const char* names[] = {"FL", "FR", "RL", "RR"};
+    for (int i = 0; i < 4; ++i) {
+        Obj w(names[i]);
+        w.At({spots[i][0], 0.32f, spots[i][1]});
+        Obj tyre("Tyre");
+        tyre.Rot({0, 0, 90});
+        Shape(tyre, "mesh:primitive/cylinder?radius=0.32&height=0.24&segments=22",
+              "material:materials/cars/tyre");
+        w.Child(tyre);
+        wheels.Child(w);
+        Obj smoke("Smoke" + std::to_string(i));
+        smoke.At({spots[i][0], 0.1f, spots[i][1]}).Inactive();
+        smoke.Add(Comp("ParticleSystem", {{"settings", "particles:effects/wheel_dust"}}));
+        car.Child(smoke);
+    }
+    car.Child(wheels);
+    for (int i = 0; i < 2; ++i) {
+        Obj flame("BoostFlame" + std::to_string(i));
+        flame.At({i ? -0.387f : 0.387f, 0.45f, -2.05f}).Rot({0, 180, 0}).Inactive();
+        flame.Add(Comp("ParticleSystem", {{"settings", "particles:effects/boost_flame"}}));
+        car.Child(flame);
+    }
+    car.Child(Obj("SparkPos").At({0, 0.8f, 2.0f}));
+    ordered_json course = {
+        {"prefab", "courses/testcourse"},
+        {"overrides",
+         {{"name", "StuntCourse"},
+          {"addChildren",
+           {{{"prefab", "cars/stuntcar"},
+             {"overrides",
+              {{"transform",
+                {{"position", gen::Vec({-12, 0.02f, 0})}, {"rotation", gen::Vec({0, -90, 0})}}}}}},
+            Obj("StuntAim").At({-300, 0, 0}).j}}}}};
+    return gen::WriteJson(gRoot, "scenes/prefabs/cars/stuntcar.prefab.json", car.j) &&
+           gen::WriteJson(gRoot, "scenes/prefabs/courses/testcourse_stunt.prefab.json", course);
+}
+
+/// A stand-in for a menu scene: a dimmed screen with its name, what it stands for, and the button
+/// that leads on towards the gameplay scene ("loading" goes on by itself).
+bool WritePlaceholder(const std::string& scene, const std::string& title, const std::string& about,
+                      const std::string& button, ordered_json placeholder) {
+    Obj camera("Main Camera");
+    camera.Tag("MainCamera").At({0, 6, 14}).Rot({12, 180, 0});
+    camera.Add(Comp("Camera", {{"fieldOfView", 55}}));
+    camera.Add(Comp("AudioListener"));
+    Obj light("Sun");
+    light.Rot({48, -30, 0});
+    light.Add(Comp("Light", {{"intensity", 1.1}}));
+    light.Add(Comp("SceneLighting", {{"skybox", Mat("sky/jungle")}}));
+
+    Obj canvas("Canvas");
+    canvas.Layer("UI");
+    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
+    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, 20}, {640, 380});
+    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -50}, {600, 60}, title, 44, kGold));
+    box.Child(Ui::Paragraph("About", {0.5f, 0.5f}, {0, 30}, {560, 110}, about, 22));
+    box.Child(Ui::Label("Level", {0.5f, 0.5f}, {0, -50}, {560, 36}, "", 24));
+    if (!button.empty())
+        box.Child(Ui::IconButton("Go", {0.5f, 0}, {0, 60}, {280, 70}, "play", button,
+                                 {Ui::Call("Screen#PlaceholderScene", "Go")}, kGreen, 26));
+    canvas.Child(box);
+
+    placeholder["levelLabel"] = "Canvas/Box/Level#Text";
+    Obj screen("Screen");
+    screen.Add(Comp("PlaceholderScene", placeholder));
+    ordered_json objects = {light.j, camera.j, canvas.j, screen.j};
+    return gen::WriteJson(gRoot, "scenes/" + scene + ".scene.json", {{"objects", objects}});
+}
+
+bool WritePlaceholders() {
+    return WritePlaceholder("mainmenu", "MAIN MENU",
+                            "The main menu is not built yet. Play leads to the level selection.", "PLAY",
+                            {{"levelName", "levelselection"}, {"clearsRestart", true}}) &&
+           WritePlaceholder(
+               "inapp", "GARAGE",
+               "The garage (cars, upgrades and slings) is not built yet. Play leads to the level "
+               "selection.",
+               "PLAY", {{"levelName", "levelselection"}, {"clearsRestart", true}}) &&
+           WritePlaceholder(
+               "levelselection", "LEVEL SELECTION",
+               "The level grid is not built yet. Play starts the level your progress has reached.",
+               "PLAY LEVEL", {{"levelName", "loading"}, {"pickCurrentLevel", true}}) &&
+           WritePlaceholder("loading", "LOADING", "The level is being prepared.", "",
+                            {{"levelName", "mainscene"}, {"autoGoAfter", 0.5}});
+}
+
+bool WriteLoopContent() {
+    return WriteStarMeterClips() && WriteConfetti() && WriteStuntCar() && WritePlaceholders();
 }
 
 }  // namespace
@@ -973,7 +1508,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 2) gRoot = argv[1];
     bool ok = WriteFork() && WriteSlingTextures() && WriteMaterials() && WriteEffects() && WriteSettings() &&
-              WriteCourse() && WriteScene();
+              WriteCourse() && WriteScene() && WriteLoopContent();
     if (ok)
         std::printf("mainscene, test course, sling, effects, skies and settings written under %s\n",
                     gRoot.c_str());

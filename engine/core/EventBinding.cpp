@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <variant>
+
 #include "engine/core/Component.h"
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
@@ -10,10 +12,37 @@
 
 namespace sling {
 
+namespace {
+
+/// The scene object's own operation `SetActive(bool)`: shows or hides the object (a popup's close
+/// button, a panel's Resume). Its argument must be a bool.
+const OperationInfo& SetActiveOperation() {
+    static const OperationInfo op{
+        "SetActive",
+        OperationInfo::Arg::Bool,
+        false,
+        [](Object* o, const Argument& a) { static_cast<GameObject*>(o)->SetActive(std::get<bool>(a)); },
+        {}};
+    return op;
+}
+
+bool IsSetActive(const OperationInfo* op) {
+    return op == &SetActiveOperation();
+}
+
+constexpr const char* kSetActiveNeedsBool = "SetActive needs a bool argument (true or false)";
+
+}  // namespace
+
 Object* FindOperationTarget(Object* target, const std::string& operation, const OperationInfo** op) {
     *op = nullptr;
     if (!target) return nullptr;
     if (auto* g = dynamic_cast<GameObject*>(target)) {
+        // The object's own operation comes before those of its components.
+        if (operation == SetActiveOperation().name) {
+            *op = &SetActiveOperation();
+            return g;
+        }
         for (const auto& c : g->components())
             if ((*op = c->GetType().FindOperation(operation))) return c.get();
         return nullptr;
@@ -55,6 +84,13 @@ void EventBinding::Invoke() {
             if (i < reported_.size() && !reported_[i]) {
                 reported_[i] = true;
                 Log::Errorf("{} has no operation \"{}\"", target->DebugName(), call.operation);
+            }
+            continue;
+        }
+        if (IsSetActive(op) && !std::holds_alternative<bool>(call.argument)) {
+            if (i < reported_.size() && !reported_[i]) {
+                reported_[i] = true;
+                Log::Errorf("{}: {}", target->DebugName(), kSetActiveNeedsBool);
             }
             continue;
         }
@@ -145,6 +181,10 @@ bool EventBinding::LoadField(const nlohmann::json& v, LoadContext& ctx) {
             const OperationInfo* op = nullptr;
             if (!FindOperationTarget(o, slot->operation, &op)) {
                 ctx.Error(fmt::format("{} has no operation \"{}\"", o->DebugName(), slot->operation));
+                return;
+            }
+            if (IsSetActive(op) && !std::holds_alternative<bool>(slot->argument)) {
+                ctx.Error(fmt::format("{}: {}", o->DebugName(), kSetActiveNeedsBool));
                 return;
             }
             slot->target = o;

@@ -8,6 +8,8 @@
 //               {"target": "LevelSelect", "operation": "setLevel", "argument": 3}]
 // `target` names a component ("path#Type" or "path#Type[n]") or an object (then the first of its
 // components that has the operation); `argument` is an optional constant int, float, bool or string.
+// An object target also has its own operation `SetActive` (a bool argument, required), which shows or
+// hides the object: {"target": "Canvas/PausePopup", "operation": "SetActive", "argument": false}.
 #pragma once
 
 #include <functional>
@@ -62,7 +64,8 @@ private:
     int nextId_ = 1;
 };
 
-/// The component of `target` (itself when it is a component) that has `operation`; null if none.
+/// The component of `target` (itself when it is a component) that has `operation`; null if none. An
+/// object's own `SetActive` comes before its components' operations: the object itself is returned.
 Object* FindOperationTarget(Object* target, const std::string& operation, const OperationInfo** op);
 
 }  // namespace sling

@@ -5,15 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
 #include "game/level/LaunchTuning.h"
+#include "game/level/LevelEvents.h"
+#include "game/level/Progression.h"
+#include "game/level/SlingShooter.h"
+#include "game/level/touchcontroler.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/car_upgrade_new.h"
+#include "game/presentation/audio_Manager.h"
 #include "game/progress/Keys.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -29,31 +36,20 @@ T* At(const std::vector<Ref<T>>& list, int index) {
     return list[index].Get();
 }
 
-void StandIn(const char* operation) {
-    Log::Infof("GameManager.{}: not part of the game yet", operation);
-}
-
 }  // namespace
 
 GameManager::GameManager() : slingStand(10, std::vector<Ref<GameObject>>(2)) {}
 
 void GameManager::Awake() {
     Log::Info(std::to_string(Prefs::GetInt(Keys::failcount)));
-    levelcointext->text = std::to_string(levelcoin);
-    levelcointext1->text = std::to_string(levelcoin);
+    SetLabel(levelcointext, "levelcointext", std::to_string(levelcoin));
+    SetLabel(levelcointext1, "levelcointext1", std::to_string(levelcoin));
     instance = this;
 
     if (std::string missing = MissingEntries(); !missing.empty()) Log::Error("mainscene: " + missing);
 
-    int selectedCar = Prefs::GetInt(Keys::selectedCar);
-    GameObject* carTemplate = At(cars, selectedCar);
-    if (!carTemplate) {
-        Log::Errorf("mainscene: no car {} in cars; the level has no car", selectedCar);
-    } else {
-        currentCar = Instantiate(carTemplate, parentobj->position(), parentobj->localRotation());
-        currentCar->transform()->SetParent(parentobj.Get());
-        C_Camera::instance->playerCar = currentCar->GetComponent<C_CarController>();
-    }
+    int selectedCar = SelectedCar();
+    currentCar = SpawnCar();
 
     mode = Prefs::GetInt(Keys::mode);
     Log::Info("Mode: " + std::to_string(mode));
@@ -65,7 +61,7 @@ void GameManager::Awake() {
     currentLevel = testing ? levelToBeTesting : Prefs::GetInt(Keys::CurrentLevel);
     if (Prefs::GetInt(Keys::GameRestarted_) == 1 && currentLevel >= 0 &&
         currentLevel < static_cast<int>(infos.size()))
-        infoText->text = infos[currentLevel];
+        SetLabel(infoText, "infoText", infos[currentLevel]);
 
     // The car's balance for this mode comes back from its slot; car 3 has none and keeps its own.
     if (auto slot = Keys::TempCar(mode, selectedCar))
@@ -78,14 +74,17 @@ void GameManager::Awake() {
 }
 
 void GameManager::LockUpgrades() {
-    const Ref<GameObject>* buttons[] = {&engineupdatebtn, &boostupdatebtn};
+    GameObject* buttons[] = {Need(engineupdatebtn, "engineupdatebtn"),
+                             Need(boostupdatebtn, "boostupdatebtn")};
     for (int i = 0; i < 2; ++i) {
-        GameObject& button = **buttons[i];
-        if (auto* b = button.GetComponent<Button>()) b->interactable = false;
-        if (auto* image = button.GetComponent<Image>(); image && i < static_cast<int>(limitedimages.size()))
+        if (!buttons[i]) continue;
+        if (auto* b = buttons[i]->GetComponent<Button>()) b->interactable = false;
+        if (auto* image = buttons[i]->GetComponent<Image>();
+            image && i < static_cast<int>(limitedimages.size()))
             image->sprite = limitedimages[i];
     }
-    for (auto& o : hideObjects) o->SetActive(false);
+    for (auto& o : hideObjects)
+        if (o) o->SetActive(false);
 }
 
 void GameManager::Start() {
@@ -143,11 +142,22 @@ void GameManager::ResetCarPosition() {
 
 void GameManager::CheckHands() {
     if (Prefs::GetInt(Keys::failcount) < 2) return;
-    auto row = HandHintFor(currentLevel);
-    if (!row) return;
-    if (Prefs::GetInt(Keys::Level(row->flagLevel, Prefs::GetInt(Keys::selectedCar))) == 1) return;
-    if (car_upgrade_new::instance->carlevel <= row->threshold) enginehand->SetActive(true);
-    if (car_Boost_upgrade_new1::instance->carlevel <= row->threshold) boosthand->SetActive(true);
+    if (auto row = HandHintFor(currentLevel)) ShowHands(*row);
+}
+
+void GameManager::ShowHands(const HandHintRow& row) {
+    if (Prefs::GetInt(Keys::Level(row.flagLevel, SelectedCar())) == 1) return;
+    // The upgrade buttons live in their own components; a scene without them shows no hands.
+    if (car_upgrade_new* engine = car_upgrade_new::instance.Get()) {
+        if (engine->carlevel <= row.threshold) Show(enginehand, "enginehand", true);
+    } else {
+        ReportOnce("car_upgrade_new", "GameManager: no engine upgrade button; its hand is not shown");
+    }
+    if (car_Boost_upgrade_new1* boost = car_Boost_upgrade_new1::instance.Get()) {
+        if (boost->carlevel <= row.threshold) Show(boosthand, "boosthand", true);
+    } else {
+        ReportOnce("car_Boost_upgrade_new1", "GameManager: no boost upgrade button; its hand is not shown");
+    }
 }
 
 std::string GameManager::MissingEntries() const {
@@ -183,83 +193,383 @@ std::string GameManager::MissingEntries() const {
     return out;
 }
 
-// Operations of the shot's outcome, the tutorial and the level's exits: the game does not have them
-// yet, so each says it was called.
+// ---- Optional objects ---------------------------------------------------------------------------
+
+void GameManager::ReportOnce(const std::string& key, const std::string& line) {
+    if (!reported_.insert(key).second) return;
+    Log::Info(line);
+}
+
+GameObject* GameManager::Need(const Ref<GameObject>& ref, const char* field) {
+    if (GameObject* g = ref.Get()) return g;
+    ReportOnce(field, fmt::format("GameManager on \"{}\": {} is not set; that step is skipped",
+                                  gameObject()->name, field));
+    return nullptr;
+}
+
+void GameManager::Show(const Ref<GameObject>& ref, const char* field, bool active) {
+    if (GameObject* g = Need(ref, field)) g->SetActive(active);
+}
+
+void GameManager::SetLabel(const Ref<Text>& label, const char* field, const std::string& text) {
+    if (Text* t = label.Get()) {
+        t->text = text;
+        return;
+    }
+    ReportOnce(field, fmt::format("GameManager on \"{}\": {} is not set; that step is skipped",
+                                  gameObject()->name, field));
+}
+
+MediationManager* GameManager::Ads() {
+    if (MediationManager* ads = MediationManager::Instance.Get()) return ads;
+    ReportOnce("MediationManager",
+               "GameManager: no ad manager; banners, interstitials and videos are skipped");
+    return nullptr;
+}
+
+touchcontroler* GameManager::Touch() {
+    if (touchcontroler* t = touchcontroler::instance.Get()) return t;
+    ReportOnce("touchcontroler", "GameManager: no touchcontroler in the scene; the air time is left alone");
+    return nullptr;
+}
+
+C_Camera* GameManager::ChaseCamera() {
+    if (C_Camera* c = C_Camera::instance.Get()) return c;
+    ReportOnce("C_Camera", "GameManager: no chase camera in the scene; it is not pointed at the car");
+    return nullptr;
+}
+
+void GameManager::PlaySound(void (audio_Manager::*sound)()) {
+    if (audio_Manager* sounds = audio_Manager::instance.Get()) {
+        (sounds->*sound)();
+        return;
+    }
+    ReportOnce("audio_Manager", "GameManager: no sound manager in the scene; its sounds are skipped");
+}
+
+// ---- Balances and scenes --------------------------------------------------------------------------
+
+int GameManager::SelectedCar() {
+    return Prefs::GetInt(Keys::selectedCar);
+}
+
+int GameManager::Balance() {
+    return Prefs::GetInt(Keys::TotalScore(SelectedCar()));
+}
+
+void GameManager::AddToBalance(int coins) {
+    Prefs::AddInt(Keys::TotalScore(SelectedCar()), coins);
+}
+
+void GameManager::SaveBalanceSlot() {
+    if (auto slot = Keys::TempCar(mode, SelectedCar())) Prefs::SetInt(*slot, Balance());
+}
+
+void GameManager::OnDestroy() {
+    // Whatever way the visit ends, the next scene starts unfrozen.
+    Time::SetTimeScale(1.0f);
+}
+
+// ---- The score label ------------------------------------------------------------------------------
+
 void GameManager::UpdateScore() {
-    StandIn("UpdateScore");
+    SetLabel(score, "score", std::to_string(Balance()));
 }
+
+// ---- The intro and the instructions ---------------------------------------------------------------
+
 void GameManager::PlayCutscene() {
-    StandIn("PlayCutscene");
+    Show(cutscecamnew, "cutscecamnew", true);
 }
+
 void GameManager::skipcutscene() {
-    StandIn("skipcutscene");
+    Show(timelineobj, "timelineobj", false);
+    Show(cutscecamnew, "cutscecamnew", false);
 }
+
 void GameManager::ShowCutSceneInstruction() {
-    StandIn("ShowCutSceneInstruction");
+    Show(instructionpanel, "instructionpanel", true);
+    if (Prefs::GetInt(Keys::GameRestarted_) == 1 && currentLevel >= 0 &&
+        currentLevel < static_cast<int>(infos.size()))
+        SetLabel(infoText, "infoText", infos[currentLevel]);
+    if (MediationManager* ads = Ads()) ads->ShowNativeBanner();
 }
+
 void GameManager::startok() {
-    StandIn("startok");
+    int n = level_Selected + 1;
+    Log::Info(std::to_string(n));
+    LevelEvents::Send(LevelEvents::Step::Start, mode, n);
+    if (Prefs::GetInt(Keys::failcount) >= 2 && currentLevel >= 1 && currentLevel <= 4)
+        if (auto row = HandHintFor(currentLevel)) ShowHands(*row);
+    Show(pausebtn, "pausebtn", true);
+    if (Prefs::GetInt(Keys::tutorial) == 1) {
+        Show(pausebtn, "pausebtn", false);
+        Show(skiptut, "skiptut", true);
+    }
+    if (MediationManager* ads = Ads()) {
+        ads->HideNativeBanner();
+        ads->ShowAdmobInterstial();
+    }
+    a += 1;
 }
+
 void GameManager::tutorialok() {
-    StandIn("tutorialok");
+    airtrig = false;
+    if (touchcontroler* t = Touch()) t->airtime = 0.0f;
+    Prefs::SetInt(Keys::tutorial, 2);
+    Time::SetTimeScale(1.0f);
+    SceneManager::LoadScene("levelselection");
 }
+
+// ---- The shot cycle -------------------------------------------------------------------------------
+
 void GameManager::PrepareForNextShoot() {
-    StandIn("PrepareForNextShoot");
+    Show(skipbtn, "skipbtn", false);
+    GameObject* popup = Need(failPopup, "failPopup");
+    if (popup && popup->activeInHierarchy()) return;
+    if (C_Camera* camera = C_Camera::instance.Get())
+        if (C_CarController* car = camera->playerCar.Get(); car && car->t) return;
+    Prefs::AddInt(Keys::failcount, 1);
+    airtrig = false;
+    GameObject* paused = pausePopup.Get();
+    if (!(paused && paused->activeInHierarchy()) && !suces) {
+        LevelEvents::SendLegacyFail(mode, currentLevel);
+        failbool = true;
+        Show(winfailcam, "winfailcam", true);
+        Show(winwheel, "winwheel", true);
+        if (popup) popup->SetActive(true);
+        Show(mainPanel, "mainPanel", false);
+        PlaySound(&audio_Manager::FailSound);
+    }
+    Show(updateedtext, "updateedtext", false);
 }
-void GameManager::BuyShot() {
-    StandIn("BuyShot");
+
+GameObject* GameManager::SpawnCar() {
+    int selectedCar = SelectedCar();
+    GameObject* carTemplate = At(cars, selectedCar);
+    if (!carTemplate) {
+        Log::Errorf("mainscene: no car {} in cars; the level has no car", selectedCar);
+        return nullptr;
+    }
+    if (!parentobj) {
+        Log::Error("mainscene: parentobj is not set; the level has no car");
+        return nullptr;
+    }
+    GameObject* car = Instantiate(carTemplate, parentobj->position(), parentobj->localRotation());
+    car->transform()->SetParent(parentobj.Get());
+    if (C_Camera* camera = ChaseCamera()) camera->playerCar = car->GetComponent<C_CarController>();
+    return car;
 }
+
 void GameManager::takeanother() {
-    StandIn("takeanother");
+    Time::SetTimeScale(1.0f);
+    airtrig = false;
+    if (touchcontroler* t = Touch()) {
+        if (t->airtimer) t->airtimer->gameObject()->SetActive(false);
+        t->airtime = 0.0f;
+    }
+    if (C_Camera* camera = ChaseCamera()) {
+        camera->distance = 34.5f;
+        camera->height = 4.5f;
+    }
+    Show(ourJoystick, "ourJoystick", true);
+    Show(mainPanel, "mainPanel", true);
+    if (currentCar) Destroy(currentCar.Get());
+    currentCar = SpawnCar();
+    if (SlingShooter* bands = SlingShooter::instacnce.Get()) bands->car = currentCar;
 }
+
+void GameManager::BuyShot() {
+    Time::SetTimeScale(1.0f);
+    if (Balance() >= 100) AddToBalance(-100);
+    airtrig = false;
+}
+
 void GameManager::skiplevel() {
-    StandIn("skiplevel");
+    s = true;
+    if (MediationManager* ads = Ads()) ads->ShowAdmobRewardedVideo();
 }
+
 void GameManager::CancelFailCall() {
-    StandIn("CancelFailCall");
+    CancelInvoke("PrepareForFailPopup");
 }
+
 void GameManager::Pause() {
-    StandIn("Pause");
+    Time::SetTimeScale(0.0f);
+    if (MediationManager* ads = Ads()) ads->ShowNativeBanner();
 }
+
 void GameManager::pauseme() {
-    StandIn("pauseme");
+    if (pausedeligate) pausedeligate();
 }
+
 void GameManager::Resume() {
-    StandIn("Resume");
+    Time::SetTimeScale(1.0f);
+    if (MediationManager* ads = Ads()) ads->HideNativeBanner();
 }
+
+// ---- The finish and the success sequence ----------------------------------------------------------
+
 void GameManager::LevelCompleted() {
-    StandIn("LevelCompleted");
+    Show(skipbtn, "skipbtn", false);
+    if (!suces) {
+        Prefs::SetInt(Keys::failcount, 0);
+        airtrig = false;
+        suces = true;
+        int n = level_Selected + 1;
+        Log::Info(std::to_string(n));
+        LevelEvents::Send(LevelEvents::Step::Success, mode, n);
+        if (mode == 0) Log::Info("Jungle_Mode_won:" + std::to_string(n));
+    }
+    if (levelcompletedelegate) levelcompletedelegate();
+    isWinner = true;
+    StartCoroutine(SuccessPanel());
 }
+
 void GameManager::Levelcompletenew() {
-    StandIn("Levelcompletenew");
+    Show(nextShootPnl, "nextShootPnl", false);
+    missionAccomplished = true;
+    AddToBalance(100);
+    Show(scoreImage, "scoreImage", true);
+    SetLabel(scoreText, "scoreText", std::to_string(Balance()));
+    Show(menuBtn, "menuBtn", false);
+    PlaySound(&audio_Manager::WinSound);
+    if (currentCar)
+        if (auto* body = currentCar->GetComponent<Rigidbody>()) body->mass *= 400.0f;
 }
+
+void GameManager::PlayStarMeter() {
+    Animator* stars = meter.Get();
+    if (!stars) {
+        ReportOnce("meter", fmt::format("GameManager on \"{}\": meter is not set; that step is skipped",
+                                        gameObject()->name));
+        return;
+    }
+    std::string state = std::to_string(shotcounts);
+    if (!stars->HasState(state)) {
+        ReportOnce("meter " + state,
+                   fmt::format("GameManager on \"{}\": meter (the Animator on \"{}\") has no "
+                               "state \"{}\"; the stars show without it",
+                               gameObject()->name, stars->gameObject()->name, state));
+        return;
+    }
+    stars->Play(state);
+}
+
 Coroutine GameManager::SuccessPanel() {
-    StandIn("SuccessPanel");
-    co_return;
+    Prefs::SetInt(Keys::Level(currentLevel, SelectedCar()), 1);
+    co_await WaitForSeconds(2.0f);
+    Show(mainPanel, "mainPanel", false);
+    Show(winfailcam, "winfailcam", true);
+    Show(celebrationparticle, "celebrationparticle", true);
+    co_await WaitForSeconds(3.0f);
+    Show(successPanel, "successPanel", true);
+    Show(winwheel, "winwheel", true);
+    PlayStarMeter();
+    co_await WaitForSeconds(1.0f);
+    // One star a second.
+    int stars = Progression::StarsFor(shotcounts);
+    Show(star1, "star1", true);
+    if (stars == 1) {
+        Show(star2, "star2", false);
+        Show(star3, "star3", false);
+    }
+    co_await WaitForSeconds(1.0f);
+    if (stars > 1) {
+        Show(star2, "star2", true);
+        if (stars == 2) Show(star3, "star3", false);
+        co_await WaitForSeconds(1.0f);
+    }
+    if (stars > 2) {
+        Show(star3, "star3", true);
+        co_await WaitForSeconds(1.0f);
+    }
+    successSequenceEnded_ = true;
 }
-void GameManager::watchvideolevelsucess(bool) {
-    StandIn("watchvideolevelsucess");
+
+// ---- Leaving the level ----------------------------------------------------------------------------
+
+void GameManager::watchvideolevelsucess(bool watcvideo) {
+    if (watcvideo) {
+        Prefs::SetInt(Keys::GameRestarted_, 0);
+        if (MediationManager* ads = Ads()) {
+            ads->Wheel = true;
+            ads->ShowAdmobRewardedVideo();
+        }
+        return;
+    }
+    if (!isWinner) Prefs::SetInt(Keys::GameRestarted_, 1);
+    if (MediationManager* ads = Ads()) ads->ShowAdmobInterstial();
+    spinwheel = false;
+    AddToBalance(levelcoin + bounus + static_cast<int>(launchSpeed));
+    Log::Info(std::to_string(Balance()));
+    SaveBalanceSlot();
+    Prefs::AddInt(Keys::TotalModeSCore, 100);
+    NextLevel();
 }
+
 void GameManager::coindublewatchvideo() {
-    StandIn("coindublewatchvideo");
+    if (MediationManager* ads = Ads()) {
+        ads->doubleCoins = true;
+        ads->ShowAdmobRewardedVideo();
+    }
 }
-void GameManager::homesuces() {
-    StandIn("homesuces");
-}
+
 void GameManager::NextLevel() {
-    StandIn("NextLevel");
+    Time::SetTimeScale(1.0f);
+    Progression::Advance(mode, currentLevel, true);
+    if (MediationManager* ads = Ads()) ads->HideNativeBanner();
+    SceneManager::LoadScene("levelselection");
 }
+
+void GameManager::homesuces() {
+    Progression::Advance(mode, currentLevel);
+    Time::SetTimeScale(1.0f);
+    if (MediationManager* ads = Ads()) ads->ShowAdmobInterstial();
+    SceneManager::LoadScene("mainmenu");
+}
+
 void GameManager::Reload() {
-    StandIn("Reload");
+    Prefs::SetInt(Keys::GameRestarted_, 1);
+    int n = level_Selected + 1;
+    Log::Info(std::to_string(n));
+    LevelEvents::Send(LevelEvents::Step::Restart, mode, n);
+    Restart();
 }
+
 void GameManager::reload1() {
-    StandIn("reload1");
+    Prefs::SetInt(Keys::GameRestarted_, 1);
+    AddToBalance(levelcoin + static_cast<int>(launchSpeed));
+    Log::Info(std::to_string(Balance()));
+    SaveBalanceSlot();
+    Prefs::AddInt(Keys::TotalModeSCore, 40);
+    Restart();
 }
+
+void GameManager::Restart() {
+    Time::SetTimeScale(1.0f);
+    if (touchcontroler* t = Touch()) {
+        if (t->airtimer) t->airtimer->gameObject()->SetActive(false);
+        t->airtime = 0.0f;
+    }
+    airtrig = false;
+    SceneManager::LoadScene("loading");
+    if (MediationManager* ads = Ads()) ads->HideNativeBanner();
+}
+
 void GameManager::GoToHome() {
-    StandIn("GoToHome");
+    int n = level_Selected + 1;
+    Log::Info(std::to_string(n));
+    LevelEvents::Send(LevelEvents::Step::Home, mode, n);
+    Time::SetTimeScale(1.0f);
+    SceneManager::LoadScene("mainmenu");
+    if (MediationManager* ads = Ads()) ads->HideNativeBanner();
 }
+
 void GameManager::upgeadebtn() {
-    StandIn("upgeadebtn");
+    airtrig = false;
+    Time::SetTimeScale(1.0f);  // the garage must not start frozen when left from the pause popup
+    SceneManager::LoadScene("inapp");
 }
 
 void GameManager::Reflect(TypeBuilder<GameManager>& t) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Text.h"
+
+class MediationManager;
+class touchcontroler;
+class C_Camera;
+class audio_Manager;
+struct HandHintRow;
 
 class GameManager : public sling::ScriptBehaviour {
     SLING_TYPE(GameManager, sling::ScriptBehaviour)
@@ -111,6 +118,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// However the visit ends, the global time scale goes back to 1.
+    void OnDestroy() override;
 
     void SetSlingPosition();
     void SetLevelObjects();
@@ -147,6 +156,9 @@ public:
     void GoToHome();
     void upgeadebtn();
 
+    /// The success sequence has run to its end in this visit (the last star's second is over).
+    bool successSequenceEnded() const { return successSequenceEnded_; }
+
     /// Which level-indexed and mode-indexed arrays of the scene miss an entry; empty when all are
     /// filled for 60 levels, 3 modes and every car.
     std::string MissingEntries() const;
@@ -155,4 +167,30 @@ public:
 
 private:
     void LockUpgrades();
+    /// Spawns the selected car at `parentobj` and hands it to the chase camera; null (with an error
+    /// line) when the scene has no such car.
+    GameObject* SpawnCar();
+    void ShowHands(const HandHintRow& row);
+    void PlayStarMeter();
+    /// From the time-scale step on, what a restart and a replay share.
+    void Restart();
+
+    // The car's balance ("TotalScore" + "selectedCar") and its slot.
+    static int SelectedCar();
+    static int Balance();
+    static void AddToBalance(int coins);
+    void SaveBalanceSlot();
+
+    // Objects and services a step may find absent: the step is skipped with one log line per visit.
+    void ReportOnce(const std::string& key, const std::string& line);
+    GameObject* Need(const Ref<GameObject>& ref, const char* field);
+    void Show(const Ref<GameObject>& ref, const char* field, bool active);
+    void SetLabel(const Ref<Text>& label, const char* field, const std::string& text);
+    MediationManager* Ads();
+    touchcontroler* Touch();
+    C_Camera* ChaseCamera();
+    void PlaySound(void (audio_Manager::*sound)());
+
+    std::set<std::string> reported_;
+    bool successSequenceEnded_ = false;
 };

@@ -24,6 +24,23 @@
 
 using namespace sling;
 
+namespace {
+
+/// The tutorial's first swipe hint; a scene without the swipe controller or its hint skips it, said
+/// once a run.
+StaticValue<bool> reportedNoSwipeHint{false};
+void ShowLeftSwipeHint() {
+    touchcontroler* touch = touchcontroler::instance.Get();
+    if (touch && touch->leftswip) {
+        touch->leftswip->SetActive(true);
+    } else if (!reportedNoSwipeHint) {
+        reportedNoSwipeHint = true;
+        Log::Info("C_CarController: no left-swipe hint (touchcontroler.leftswip) in the scene; skipped");
+    }
+}
+
+}  // namespace
+
 // ---- Creation and start ---------------------------------------------------------------------------
 
 void C_CarController::Awake() {
@@ -441,7 +458,7 @@ void C_CarController::OnTriggerEnter(Collider& other) {
     if (other.CompareTag("Outof")) GameManager::instance->PrepareForNextShoot();
     if (other.CompareTag("air")) GameManager::airtrig = true;
     if (other.CompareTag("airt")) {
-        if (Prefs::GetInt(Keys::tutorial) == 1) touchcontroler::instance->leftswip->SetActive(true);
+        if (Prefs::GetInt(Keys::tutorial) == 1) ShowLeftSwipeHint();
         GameManager::airtrig = true;
         StartCoroutine(airtwait());
     }

@@ -6,8 +6,16 @@
 
 using namespace sling;
 
+namespace {
+/// The settings asset could not be loaded: its one line is written, and it is not tried again.
+StaticValue<bool> settingsMissing{false};
+}  // namespace
+
 C_Settings* C_Settings::Instance() {
-    if (!instance) instance = Resources::Load<C_Settings>("ScriptableObjects/C_Settings");
+    if (!instance && !settingsMissing) {
+        instance = Resources::Load<C_Settings>("ScriptableObjects/C_Settings");
+        if (!instance) settingsMissing = true;
+    }
     return instance.Get();
 }
 

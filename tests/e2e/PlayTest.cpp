@@ -1,5 +1,6 @@
 // `slingstunt play`, run as the real executable on fresh data directories: the three pulls of the
-// first level, a press beside the knob, reproducibility and option errors.
+// first level, a press beside the knob, reproducibility and option errors. The level loop's outcomes
+// and exits are in PlayLoopTest.cpp.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // The test course's finish area and gap, in world x (the course runs towards -x).
-constexpr double kFinishNear = -108, kFinishFar = -190, kFinishHalfWidth = 9;
+constexpr double kFinishNear = -108;
 constexpr double kDeckStart = -104;
 
 using Result = sling::test::AppResult;
@@ -35,7 +36,7 @@ protected:
     int runs_ = 0;
 };
 
-TEST_F(PlayTest, FullPullLandsInTheFinishArea) {
+TEST_F(PlayTest, FullPullFliesIntoTheFinishArea) {
     Result r = Play("--mode 0 --level 0 --car 0 --pull 150 --json");
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_TRUE(r.LastJson().is_object()) << r.out;
@@ -45,13 +46,13 @@ TEST_F(PlayTest, FullPullLandsInTheFinishArea) {
     EXPECT_EQ(j["motorTorque"], 6000);
     EXPECT_EQ(j["launchSpeed"], 60);
     EXPECT_EQ(j["shotcounts"], 1);
-    EXPECT_EQ(j["seconds"], 20);
-    ASSERT_TRUE(j["landing"].is_array()) << r.out;
-    double x = j["landing"][0], z = j["landing"][1];
-    EXPECT_LE(x, kFinishNear) << r.out;
-    EXPECT_GE(x, kFinishFar) << r.out;
-    EXPECT_LE(std::abs(z), kFinishHalfWidth) << r.out;
-    EXPECT_GT(j["travel"].get<double>(), 100.0);
+    // The car reaches the finish volume over the finish area, still in the air from the gap: the
+    // outcome is decided there, a few seconds after the release.
+    EXPECT_EQ(j["result"], "won");
+    EXPECT_GT(j["seconds"].get<double>(), 2.0);
+    EXPECT_LT(j["seconds"].get<double>(), 6.0);
+    EXPECT_TRUE(j["landing"].is_null()) << "decided before it came down";
+    EXPECT_GT(j["travel"].get<double>(), -kFinishNear - 5);
     EXPECT_GT(j["maxHeight"].get<double>(), 2.0);
     EXPECT_GT(j["airtime"].get<double>(), 0.5);  // the gap's air zone
 }
@@ -65,6 +66,7 @@ TEST_F(PlayTest, WeakPullFallsShort) {
     EXPECT_EQ(j["motorTorque"], 60);
     EXPECT_EQ(j["launchSpeed"], 24);
     EXPECT_EQ(j["shotcounts"], 1);
+    EXPECT_EQ(j["result"], "failed");
     // Short of the landing deck: still on the lane, or down in the gap.
     if (!j["landing"].is_null()) {
         EXPECT_GT(j["landing"][0].get<double>(), kDeckStart) << r.out;
@@ -80,8 +82,10 @@ TEST_F(PlayTest, NoPullCancelsTheShot) {
     EXPECT_EQ(j["launchSpeed"], 0);
     EXPECT_EQ(j["travel"], 0);
     EXPECT_TRUE(j["landing"].is_null());
-    // The car started with the level's tuning and never launched.
+    // The car started with the level's tuning and never launched; nothing is decided in the time.
     EXPECT_EQ(j["boostTorque"], 40);
+    EXPECT_EQ(j["result"], "undecided");
+    EXPECT_EQ(j["seconds"], 20);
 }
 
 TEST_F(PlayTest, PressBesideTheKnobLaunchesNothing) {
@@ -98,7 +102,7 @@ TEST_F(PlayTest, SameCommandSameLine) {
     ASSERT_EQ(a.status, 0) << a.err;
     ASSERT_TRUE(a.LastJson().is_object());
     EXPECT_EQ(a.LastJson().dump(), b.LastJson().dump());
-    EXPECT_EQ(a.LastJson()["seconds"], 6);
+    EXPECT_LE(a.LastJson()["seconds"].get<double>(), 6.0);
 }
 
 TEST_F(PlayTest, SummaryWithoutJson) {
@@ -106,6 +110,7 @@ TEST_F(PlayTest, SummaryWithoutJson) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.LastJson().is_null()) << r.out;
     EXPECT_NE(r.out.find("shots 0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("undecided"), std::string::npos) << r.out;
 }
 
 TEST_F(PlayTest, BadOptionsAreOneLineAndStatusTwo) {

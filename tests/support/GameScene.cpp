@@ -1,8 +1,13 @@
 #include "support/GameScene.h"
 
+#include <stdexcept>
+
 #include "engine/core/Prefs.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Selectable.h"
 #include "game/GameTypes.h"
+#include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/progress/Keys.h"
 
@@ -28,6 +33,10 @@ Vector3 GameSceneTest::KnobRest() const {
 }
 
 void GameSceneTest::Pull(float x, float down) {
+    // The instruction panel's confirmation counts in `a`: none yet means the intro is still ahead.
+    if (meetIntro && GameManager::instance && GameManager::instance->a == 0 &&
+        GameManager::instance->instructionpanel)
+        PassIntro();
     Vector3 rest = KnobRest();
     Vector2 at = Screen::UnitsToPixels({rest.x, rest.y});
     h.PointerDown(at.x, at.y);
@@ -44,6 +53,47 @@ void GameSceneTest::Pull(float x, float down) {
 void GameSceneTest::Release() {
     h.PointerUp(last_.x, last_.y);
     h.Frame();
+}
+
+bool GameSceneTest::PassIntro() {
+    for (int frame = 0; frame < 600; ++frame) {
+        GameObject* panel = gm().instructionpanel.Get();
+        if (panel && panel->activeInHierarchy()) {
+            for (Button* b : panel->GetComponentsInChildren<Button>())
+                if (b->IsInteractable()) {
+                    b->Press();
+                    h.Frame();
+                    return true;
+                }
+        }
+        h.Frame();
+    }
+    return false;
+}
+
+void GameSceneTest::Shoot(float x, float down) {
+    Pull(x, down);
+    h.RunSeconds(0.5f);
+    Release();
+}
+
+GameManager& GameSceneTest::gm() {
+    if (!GameManager::instance) throw std::runtime_error("no level controller");
+    return *GameManager::instance;
+}
+
+Collider& GameSceneTest::TriggerVolume(const char* tag) {
+    GameObject* g = GameObject::Create(tag);
+    g->tag = tag;
+    auto* box = g->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    return *box;
+}
+
+Collider& GameSceneTest::CarCollider() {
+    Collider* c = gm().currentCar ? gm().currentCar->GetComponent<Collider>() : nullptr;
+    if (!c) throw std::runtime_error("no car collider");
+    return *c;
 }
 
 }  // namespace sling::test

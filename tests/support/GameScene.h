@@ -14,6 +14,12 @@
 #include "engine/core/Vector.h"
 #include "support/Harness.h"
 
+class GameManager;
+
+namespace sling {
+class Collider;
+}
+
 namespace sling::test {
 
 class GameSceneTest : public HarnessTest {
@@ -26,12 +32,27 @@ protected:
     /// The knob's rest, in screen units.
     Vector3 KnobRest() const;
     /// Presses the knob, drags it over ten frames to (x, -down) from its rest and holds it there
-    /// (the pointer stays down).
+    /// (the pointer stays down). A visit whose intro has not been confirmed yet meets it first
+    /// (PassIntro), as a player does, unless `meetIntro` is cleared.
     void Pull(float x, float down);
     /// Lets go where the last pull ended and runs one frame.
     void Release();
+    /// Meets the level's intro as a player does: waits for the instruction panel after the fly-over
+    /// and presses its confirm button; false when no panel came within 10 s.
+    bool PassIntro();
+    /// A whole shot as a player makes it: the pull, half a second held still, the release.
+    void Shoot(float x, float down);
+    /// The live level controller (the test fails at once when there is none).
+    GameManager& gm();
+    /// A new trigger volume with a tag, for a car to enter.
+    Collider& TriggerVolume(const char* tag);
+    /// The collider of the car in play, tagged "Player".
+    Collider& CarCollider();
     /// Steps until `seconds` of game time have passed.
     void Run(float seconds) { h.RunSeconds(seconds); }
+
+    /// Pull passes an unconfirmed intro first.
+    bool meetIntro = true;
 
 private:
     Vector2 last_;

@@ -92,5 +92,66 @@ TEST_F(EventBindingTest, APrefabsCallToASceneObjectIsMadeWhereTheCopyLands) {
     EXPECT_EQ(Get<SceneGadget>("Manager")->hits, 4);
 }
 
+TEST_F(EventBindingTest, AnObjectTargetCanBeShownAndHidden) {
+    // A close button hides its popup and shows the panel behind it; the hidden popup's probe hears
+    // OnDisable, the shown panel's probe wakes. The object's own SetActive comes first even though
+    // the popup's gadget sits on it.
+    ASSERT_TRUE(Open(R"({"objects": [
+        {"name": "Popup", "components": [{"type": "SceneProbe", "label": "popup"}, {"type": "SceneGadget"}],
+         "children": [{"name": "Close", "components": [{"type": "SceneGadget", "onClick": [
+             {"target": "Popup", "operation": "SetActive", "argument": false},
+             {"target": "Panel", "operation": "SetActive", "argument": true},
+             {"target": "Panel", "operation": "Hit"}]}]}]},
+        {"name": "Panel", "active": false, "components": [{"type": "SceneProbe", "label": "panel"},
+                                                          {"type": "SceneGadget"}]}]})"))
+        << error;
+    Events().clear();
+    Get<SceneGadget>("Popup/Close")->onClick.Invoke();
+    EXPECT_FALSE(Find("Popup")->activeSelf());
+    EXPECT_TRUE(Find("Panel")->activeSelf());
+    EXPECT_EQ(Get<SceneGadget>("Panel")->hits, 1) << "the call after SetActive still runs";
+    EXPECT_EQ(Events(), (std::vector<std::string>{"OnDisable@test:popup", "Awake:panel", "OnEnable:panel"}));
+}
+
+TEST_F(EventBindingTest, SetActiveWithoutABoolIsRefused) {
+    struct Case {
+        const char* argument;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "no argument"},
+        {R"(, "argument": 1)", "an int"},
+        {R"(, "argument": "false")", "a string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string scene = std::string(R"({"objects": [{"name": "Popup"}, {"name": "Close", "components": [
+            {"type": "SceneGadget", "onClick": [{"target": "Popup", "operation": "SetActive")") +
+                            c.argument + "}]}]}]}";
+        EXPECT_FALSE(Open(scene));
+        EXPECT_EQ(
+            error,
+            "test.scene.json: Close#SceneGadget.onClick[0].target: Popup: SetActive needs a bool argument "
+            "(true or false)");
+    }
+    // Made in code with the wrong argument: reported once, nothing changes.
+    GameObject* popup = GameObject::Create("Popup");
+    EventBinding e;
+    e.AddPersistentCall(popup, "SetActive", 0);
+    h.ClearLog();
+    e.Invoke();
+    e.Invoke();
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(h.Errors(), std::vector<std::string>{"Popup: SetActive needs a bool argument (true or false)"});
+}
+
+TEST_F(EventBindingTest, APrefabsButtonHidesASceneObjectWhereTheCopyLands) {
+    AddPrefab("ui/close", R"({"name": "Close", "components": [{"type": "SceneGadget",
+        "onClick": [{"target": "scene:Popup", "operation": "SetActive", "argument": false}]}]})");
+    ASSERT_TRUE(Open(R"({"objects": [{"name": "Popup"}, {"prefab": "ui/close"}]})")) << error;
+    Get<SceneGadget>("Close")->onClick.Invoke();
+    EXPECT_FALSE(Find("Popup")->activeSelf());
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -67,7 +67,10 @@ TEST_F(GameManagerTest, ReplayedLevelLocksTheUpgrades) {
     Prefs::SetFloat(Keys::newBost, 55);
     ASSERT_TRUE(OpenLevel(0, 7, 1)) << h.lastError();
     EXPECT_EQ(Prefs::GetFloat(Keys::newBost), 55.0f);
-    EXPECT_TRUE(gm().engineupdatebtn->GetComponent<Button>()->interactable);
+    // Not locked: the buttons keep their own pictures and every hidden object stays.
+    EXPECT_NE(gm().engineupdatebtn->GetComponent<Image>()->sprite, gm().limitedimages[0]);
+    EXPECT_NE(gm().boostupdatebtn->GetComponent<Image>()->sprite, gm().limitedimages[1]);
+    for (auto& o : gm().hideObjects) EXPECT_TRUE(o->activeSelf());
 }
 
 TEST_F(GameManagerTest, SkyAndLevelNumberFollowTheMode) {

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(SlingShooterTest, BandsFollowTheBandEndsUntilTheLaunch) {
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
-    h.Frame();
+    ASSERT_TRUE(PassIntro());
     ExpectBandsOnTheCar();
     Vector3 before = SlingShooter::instacnce->l1->GetPosition(1);
 

@@ -166,22 +166,32 @@ TEST_F(CarControllerTest, BoostUpgradeRaisesTheBonus) {
 }
 
 TEST_F(CarControllerTest, TheEndOfShotTimerFollowsThePull) {
-    for (float s : {60.0f, 150.0f}) {
-        SCOPED_TRACE(s);
-        ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
-        Pull(0, s);
-        Release();
-        h.ClearLog();
-        h.RunSeconds(s < 70 ? 6.5f : 16.5f);
-        EXPECT_FALSE(gm().failPopup->activeSelf());
-        h.RunSeconds(1.0f);
-        // Wherever the car went, its own end of shot has raised the fail popup by now.
-        EXPECT_TRUE(gm().failPopup->activeSelf());
-        EXPECT_TRUE(gm().failbool);
-        EXPECT_FALSE(gm().mainPanel->activeSelf());
-        EXPECT_GE(Prefs::GetInt(Keys::failcount), 1);
-        EXPECT_TRUE(h.Logged("Jungle_Mode"));
-    }
+    // A weak pull stays on the lane: its own end of shot raises the fail popup 7 s after the launch.
+    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    Pull(0, 60);
+    Release();
+    h.ClearLog();
+    h.RunSeconds(6.5f);
+    EXPECT_FALSE(gm().failPopup->activeSelf());
+    h.RunSeconds(1.0f);
+    EXPECT_TRUE(gm().failPopup->activeSelf());
+    EXPECT_TRUE(gm().failbool);
+    EXPECT_FALSE(gm().mainPanel->activeSelf());
+    EXPECT_EQ(Prefs::GetInt(Keys::failcount), 1);
+    EXPECT_TRUE(h.Logged("Jungle_Mode"));
+
+    // A full pull wins on the deck; its end of shot still comes 17 s after the launch and counts in
+    // "failcount", but after a win it raises no popup.
+    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    Pull(0, 150);
+    h.RunSeconds(0.5f);  // held still, as a player does, so the car leaves the sling at rest
+    Release();
+    h.RunSeconds(16.5f);
+    ASSERT_TRUE(gm().suces);
+    EXPECT_EQ(Prefs::GetInt(Keys::failcount), 0);
+    h.RunSeconds(1.0f);
+    EXPECT_EQ(Prefs::GetInt(Keys::failcount), 1);
+    EXPECT_FALSE(gm().failPopup->activeSelf());
 }
 
 TEST_F(CarControllerTest, BoostFlamesOnlyForAStrongPull) {
@@ -225,9 +235,9 @@ TEST_F(CarControllerTest, AirTimeTriggersInTheirOrder) {
     car().OnTriggerEnter(Volume("wall"));
     EXPECT_FALSE(GameManager::airtrig);
 
-    h.ClearLog();
     car().OnTriggerEnter(Volume("Outof"));
-    EXPECT_TRUE(h.Logged("GameManager.PrepareForNextShoot"));
+    EXPECT_EQ(Prefs::GetInt(Keys::failcount), 1);  // the level controller's fail check
+    EXPECT_TRUE(gm().failPopup->activeSelf());
 
     Prefs::SetInt(Keys::tutorial, 1);
     car().speed = 80;
