@@ -70,7 +70,8 @@ void CarLogic::ApplyForce() {
     SetShown(boost2, true);
     StartCoroutine(bostoff());
     SetShown(hand, false);
-    if (Rigidbody* body = Body()) body->AddRelativeForce(Vector3(0, 0, speedFactorFromJoystick * speed));
+    if (Rigidbody* body = Body())
+        body->AddRelativeForce(Vector3(0, 0, speedFactorFromJoystick * static_cast<float>(speed)));
     notShooted = false;
     if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(false);
     // The fixed camera rig would pick a new side offset here; the gameplay scene has none.
