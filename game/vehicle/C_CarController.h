@@ -13,11 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Statics.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/vehicle/C_TemplatePieces.h"
+#include "game/vehicle/CrashDamage.h"
 
 class C_Camera;
 
@@ -137,6 +139,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(sling::Collider& other) override;
+    /// Obstacles and walls: the crash (sound, sparks, score, loose parts, dents).
+    void OnCollisionEnter(sling::Collision& collision) override;
 
     void Reset();
     void FirstTimeSetup();
@@ -160,6 +164,8 @@ private:
     void DamageInit();
     void LoadOriginalMeshData();
 
+    /// The level's aim point; null, said once, in a scene without one.
+    sling::Transform* AimPoint();
     void Inputs();
     void Audio();
     void Wheels();
@@ -168,6 +174,17 @@ private:
     void Stability();
     void ReduceWheelFriction();
 
+    void CrashSound();
+    void Sparks(const sling::Collision& collision);
+    void ScoreObstacle(const sling::Collision& collision);
+    void DamageParts();
+    void Dent(const sling::Collision& collision);
+    void DeformMesh(sling::Mesh& mesh, const std::vector<sling::Vector3>& originalMesh,
+                    const sling::Collision& collision, float cos, sling::Transform& meshTransform,
+                    sling::Quaternion rot, DentNeighbours& around);
+
     sling::Vector3 localVector;
     std::vector<originalMeshVerts> originalMeshData;
+    std::vector<DentNeighbours> meshNeighbours;  ///< per deformable mesh, beside originalMeshData
+    bool aimPointMissingLogged = false;
 };
