@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Mesh.h"
@@ -27,16 +28,20 @@ struct DentTest {
 /// contact normal N: V' = V × (1 − |U · N|), so landing flat on the wheels or the roof never dents.
 DentTest TestDent(sling::Vector3 relativeVelocity, sling::Vector3 up, sling::Vector3 normal);
 
-/// The triangles around each vertex of one mesh, taken once when the car is set up, so that a dent
-/// recomputes the normals of the vertices it touched and of their neighbours only. Also holds the
-/// scratch lists a dent works in.
+/// What a dent needs to know of one mesh, taken once when the car is set up (while the mesh holds
+/// its set-up positions):
+/// - the triangles around each vertex and the normal sums of their faces, so that a dent recomputes
+///   the normals of the vertices it moved and of their neighbours only;
+/// - the vertices in order along the mesh's longest axis, with their set-up positions and how far
+///   dents have pushed them since, so that a dent looks only at vertices its contact points can reach.
+/// It also holds the scratch lists a dent works in.
 class DentNeighbours {
 public:
     DentNeighbours() = default;
     explicit DentNeighbours(const sling::Mesh& mesh);
 
-    /// Whether it was taken from a mesh of this many vertices (a mesh whose vertices were replaced
-    /// gets its normals recomputed whole).
+    /// Whether it was taken from a mesh of this many vertices (a dent in a mesh whose vertices were
+    /// replaced since looks at every vertex and recomputes every normal).
     bool Fits(const sling::Mesh& mesh) const { return vertexCount_ == mesh.vertices.size(); }
 
 private:
@@ -45,10 +50,20 @@ private:
                         sling::Quaternion);
 
     size_t vertexCount_ = 0;
-    std::vector<uint32_t> corners_;  ///< every valid triangle's three vertices, sub-meshes in order
-    std::vector<uint32_t> first_;    ///< per vertex, where its triangles start in `faces_` (one more)
-    std::vector<uint32_t> faces_;    ///< triangle numbers around each vertex, in triangle order
-    std::vector<uint32_t> moved_, touched_, stamp_;
+    std::vector<uint32_t> corners_;      ///< every valid triangle's three vertices, sub-meshes in order
+    std::vector<uint32_t> first_;        ///< per vertex, where its triangles start in `faces_` (one more)
+    std::vector<uint32_t> faces_;        ///< triangle numbers around each vertex, in triangle order
+    int axis_ = 0;                       ///< the mesh's longest axis (0 x, 1 y, 2 z)
+    std::vector<float> along_;           ///< set-up positions on that axis, ascending
+    std::vector<uint32_t> order_;        ///< the vertex at each place of `along_`
+    std::vector<sling::Vector3> setUp_;  ///< the set-up position at each place of `along_`
+    std::vector<float> shift_;           ///< how far that vertex is now from its set-up position
+    std::vector<uint32_t> place_;        ///< each vertex's place in `along_`
+    float reach_ = 0.0f;                 ///< the furthest any vertex has been from its set-up position
+    std::vector<sling::Vector3> faceNormals_;  ///< each face's normal, area-weighted, as the mesh is now
+    std::vector<sling::Vector3> sums_;         ///< each vertex's sum of the normals of its faces
+    std::vector<uint32_t> moved_, touched_, stamp_, faceStamp_;
+    std::vector<std::pair<float, float>> runs_;
     uint32_t pass_ = 0;
 };
 

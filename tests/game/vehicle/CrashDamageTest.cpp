@@ -278,7 +278,10 @@ TEST_F(CrashDamageTest, TheBodysNormalsAndBoundsFollowTheDent) {
     int recomputed = 0, wrong = 0;
     for (size_t i = 0; i < body.normals.size(); ++i) {
         recomputed += near[i];
-        wrong += !(body.normals[i] == (near[i] ? whole.normals[i] : normalsBefore[i]));
+        if (near[i])
+            wrong += (body.normals[i] - whole.normals[i]).magnitude() > 1e-5f;
+        else
+            wrong += !(body.normals[i] == normalsBefore[i]);
     }
     EXPECT_GT(recomputed, 20);
     EXPECT_EQ(wrong, 0);

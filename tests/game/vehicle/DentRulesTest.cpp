@@ -3,6 +3,7 @@
 // follow the moved vertices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -126,6 +127,20 @@ TEST(DentRules, RepeatedDentsStopAtTheLimit) {
     EXPECT_NEAR((m.vertices[0] - original[0]).magnitude(), kDentLimit, 1e-4f) << "and they get there";
 }
 
+TEST(DentRules, AVertexPushedAwayIsStillFoundWhereItIs) {
+    // The first dent pushes the vertex half a unit along -z; a second dent 0.4 from where it now is
+    // (0.9 from where it was set up) still moves it.
+    Mesh m = Points({{0, 0, 0}, {0, 0, 2}, {2, 0, 0}});
+    const std::vector<Vector3> original = m.vertices;
+    DentNeighbours around(m);
+    const Vector3 first[] = {{0, 0, 0.1f}};
+    DentMesh(m, original, around, first, Vector3(0, 0, -2), 1.0f, 0.5f, 0.0f);
+    ASSERT_NEAR(m.vertices[0].z, -kDentLimit, 1e-5f);
+    const Vector3 second[] = {{0, 0, -0.9f}};
+    EXPECT_EQ(DentMesh(m, original, around, second, Vector3(0.1f, 0, 0), 1.0f, 0.5f, 0.0f), 1);
+    EXPECT_GT(m.vertices[0].x, 0.0f);
+}
+
 TEST(DentRules, TheTurnAppliesToTheWholeStep) {
     Mesh m = Points({{0, 0, 0}});
     const std::vector<Vector3> original = m.vertices;
@@ -172,7 +187,7 @@ TEST(DentRules, NormalsAndBoundsFollowTheMovedVertices) {
     whole.RecalculateBounds();
     ASSERT_EQ(m.normals.size(), whole.normals.size());
     for (size_t i = 0; i < m.normals.size(); ++i)
-        ASSERT_EQ(m.normals[i], whole.normals[i])
+        ASSERT_LT((m.normals[i] - whole.normals[i]).magnitude(), 1e-5f)
             << "vertex " << i << " has the normal of the whole-mesh recompute";
     EXPECT_EQ(m.bounds().center, whole.bounds().center);
     EXPECT_EQ(m.bounds().extents, whole.bounds().extents);
@@ -185,6 +200,39 @@ TEST(DentRules, NormalsAndBoundsFollowTheMovedVertices) {
             EXPECT_GE(i, m.dirtyFirst());
             EXPECT_LT(i, m.dirtyEnd());
         }
+}
+
+TEST(DentRules, ManyDentsKeepTheNormalsOfTheWholeMesh) {
+    // Dents all over the sheet, overlapping and pushed both ways: every normal stays what a
+    // whole-mesh recompute gives.
+    Mesh m = Sheet(30);
+    const std::vector<Vector3> original = m.vertices;
+    DentNeighbours around(m);
+    for (int dent = 0; dent < 60; ++dent) {
+        const Vector3 points[] = {{0.1f * (dent % 29), 0, 0.05f * ((dent * 7) % 59)},
+                                  {0.1f * ((dent * 3) % 29), 0.1f, 0.1f * (dent % 29)}};
+        DentMesh(m, original, around, points, Vector3(0.03f, dent % 2 ? 0.2f : -0.25f, 0), 0.8f, 0.4f, 1.0f);
+    }
+    Mesh whole = m;
+    whole.RecalculateNormals();
+    float worst = 0.0f;
+    for (size_t i = 0; i < m.normals.size(); ++i)
+        worst = std::max(worst, (m.normals[i] - whole.normals[i]).magnitude());
+    EXPECT_LT(worst, 1e-5f);
+}
+
+TEST(DentRules, AMeshWithoutNormalsGetsThemAll) {
+    Mesh m = Sheet(6);
+    const std::vector<Vector3> original = m.vertices;
+    DentNeighbours around(m);
+    m.normals.clear();
+    const Vector3 points[] = {{0.3f, 0, 0.3f}};
+    DentMesh(m, original, around, points, Vector3(0, -0.1f, 0), 1.0f, 0.5f, 0.0f);
+    Mesh whole = m;
+    whole.RecalculateNormals();
+    ASSERT_EQ(m.normals.size(), m.vertices.size());
+    for (size_t i = 0; i < m.normals.size(); ++i)
+        EXPECT_LT((m.normals[i] - whole.normals[i]).magnitude(), 1e-5f);
 }
 
 TEST(DentRules, AMissOrAnEmptyMeshChangesNothing) {
