@@ -299,8 +299,8 @@ void C_CarController::FixedUpdate() {
 
     if (notShooted) {
         // The car faces the aim point from wherever the pull put it, so a sideways pull sets the heading.
-        if (isaim)
-            if (Transform* aim = AimPoint()) transform()->LookAt(aim->position());
+        if (GameManager* level = Level(); isaim && level && level->shootdirection)
+            transform()->LookAt(level->shootdirection->position());
     } else {
         if (!isapply) applyforse();
         GameManager::instance->slingobj->SetActive(false);
@@ -314,13 +314,13 @@ void C_CarController::FixedUpdate() {
     Stability();
 }
 
-Transform* C_CarController::AimPoint() {
-    GameManager* gm = GameManager::instance.Get();
-    if (gm && gm->shootdirection) return gm->shootdirection.Get();
-    // A car shown in a scene without a level (a test scene, a tool) has nothing to aim at.
-    if (!aimPointMissingLogged)
-        Log::Info(gameObject()->name + ": no GameManager shootdirection; the car does not aim");
-    aimPointMissingLogged = true;
+GameManager* C_CarController::Level() {
+    if (GameManager* gm = GameManager::instance.Get()) return gm;
+    // A car shown in a scene without a level (a test scene, a tool) neither aims nor ends a shot.
+    if (!levelMissingLogged)
+        Log::Info(gameObject()->name +
+                  ": no GameManager in the scene; the car neither aims nor ends its shot");
+    levelMissingLogged = true;
     return nullptr;
 }
 
@@ -495,6 +495,7 @@ Coroutine C_CarController::LevelFailed() {
 }
 
 void C_CarController::PrepareForNextShoot() {
+    if (!Level()) return;
     GameManager& gm = *GameManager::instance;
     gm.skipbtn->SetActive(false);
     if (gm.failPopup->activeInHierarchy() || t) return;

@@ -22,6 +22,7 @@
 #include "game/vehicle/CrashDamage.h"
 
 class C_Camera;
+class GameManager;
 
 class C_CarController : public sling::ScriptBehaviour {
     SLING_TYPE(C_CarController, sling::ScriptBehaviour)
@@ -164,8 +165,8 @@ private:
     void DamageInit();
     void LoadOriginalMeshData();
 
-    /// The level's aim point; null, said once, in a scene without one.
-    sling::Transform* AimPoint();
+    /// The scene's level controller; null, said once, in a scene without one.
+    GameManager* Level();
     void Inputs();
     void Audio();
     void Wheels();
@@ -186,5 +187,5 @@ private:
     sling::Vector3 localVector;
     std::vector<originalMeshVerts> originalMeshData;
     std::vector<DentNeighbours> meshNeighbours;  ///< per deformable mesh, beside originalMeshData
-    bool aimPointMissingLogged = false;
+    bool levelMissingLogged = false;
 };

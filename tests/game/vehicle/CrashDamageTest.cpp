@@ -395,6 +395,27 @@ TEST_F(CrashDamageTest, AHardCrashDentsTheNoseAndTearsAPanelOff) {
     }
 }
 
+TEST_F(CrashDamageTest, AWreckingBallDentsAParkedCarWhereItHits) {
+    // The scene of the before-and-after pictures: a car alone, a block on a pendulum swinging into
+    // its right side at about 11 units/s. Without a level the car says once that it neither aims nor
+    // ends its shot, and the crash still dents it.
+    ASSERT_TRUE(h.OpenSceneFile("tests/game/vehicle/data/wrecking-ball.scene.json")) << h.lastError();
+    C_CarController& c = *GameObject::Find("Hatchback")->GetComponent<C_CarController>();
+    const std::vector<Vector3> before = c.deformableMeshFilters[0]->mesh()->vertices;
+    h.RunSeconds(4.0f);
+    EXPECT_EQ(h.CountLogged("Crashed"), 1);
+    EXPECT_EQ(h.CountLogged("no GameManager in the scene"), 1);
+    EXPECT_TRUE(h.Errors().empty()) << h.LogText();
+    const auto& now = c.deformableMeshFilters[0]->mesh()->vertices;
+    float right = 0.0f, left = 0.0f;
+    for (size_t i = 0; i < before.size(); ++i) {
+        float& side = before[i].x > 0 ? right : left;
+        side = std::max(side, (now[i] - before[i]).magnitude());
+    }
+    EXPECT_GT(right, 0.1f) << "the right side is pushed in";
+    EXPECT_EQ(left, 0.0f);
+}
+
 }  // namespace
 
 namespace {
