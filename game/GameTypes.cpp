@@ -25,6 +25,7 @@
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
+#include "game/vehicle/C_CoursePieces.h"
 #include "game/vehicle/C_GameManager.h"
 #include "game/vehicle/C_InputManager.h"
 #include "game/vehicle/C_Settings.h"
@@ -66,6 +67,9 @@ void RegisterGameTypes() {
     RegisterType<C_UIController>();
     RegisterType<C_UIPoints>();
     RegisterType<IncreaseDrag>();
+    RegisterType<C_Obstable>();
+    RegisterType<C_Fragments>();
+    RegisterType<C_Finisher>();
     sling::Resources::RegisterType<C_Settings>();
     sling::Resources::RegisterType<C_PlayerVehicles>();
     // Cameras.

@@ -19,9 +19,20 @@ using sling::Vector3;
 
 namespace {
 
+/// How a loose panel hangs once a crash frees it: a hinge along one of its edges that lets it swing
+/// one way only, outwards.
+struct Hinge {
+    Vector3 anchor;     ///< on the panel's edge, in its own space
+    Vector3 axis;       ///< the hinge line (the joint's x)
+    Vector3 secondary;  ///< across the panel (the joint's y)
+    float low, high;    ///< degrees about the axis it may swing through
+};
+
 struct Panel {
     std::string name;
     Vector3 centre, size;
+    float mass;
+    Hinge hinge;
 };
 
 ordered_json Component(const char* type) {
@@ -53,19 +64,32 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
     if (!gen::WriteData(root, "assets/" + meshes + "body.mesh.json", gen::MeshJson(*body))) return false;
 
     std::vector<Panel> panels;
-    auto addPanel = [&](const std::string& name, int s0, int s1, int k0, int k1) {
+    enum class Hang { Right, Left, Bonnet };
+    auto addPanel = [&](const std::string& name, int s0, int s1, int k0, int k1, Hang hang) {
         Vector3 centre, size;
         auto m = cars::BuildPanel(b, s0, s1, k0, k1, 0.018f, 0.03f, centre, size);
         if (!gen::WriteData(root, "assets/" + meshes + name + ".mesh.json", gen::MeshJson(*m))) return false;
-        panels.push_back({name, centre, size});
+        // Doors swing outwards on their front edge, the bonnet lifts on its edge at the windscreen.
+        Panel p{name, centre, size, hang == Hang::Bonnet ? c.bonnetMass : c.doorMass, {}};
+        if (hang == Hang::Bonnet)
+            p.hinge = {{0, 0, -size.z * 0.5f}, {1, 0, 0}, {0, 1, 0}, -60.0f, 0.0f};
+        else
+            p.hinge = {{0, 0, size.z * 0.5f},
+                       {0, 1, 0},
+                       {0, 0, 1},
+                       hang == Hang::Right ? -75.0f : 0.0f,
+                       hang == Hang::Right ? 0.0f : 75.0f};
+        panels.push_back(p);
         return true;
     };
     // The doors cover the lower body's upper rows on each side; the bonnet the roof rows of the nose.
     const cars::RingBands bands = cars::Bands(b);
     const int half = b.ring / 2;
-    if (!addPanel("DoorR", c.doorS0, c.doorS1, 3, bands.low - 1)) return false;
-    if (!addPanel("DoorL", c.doorS0, c.doorS1, b.ring - (bands.low - 1), b.ring - 3)) return false;
-    if (!addPanel("Bonnet", c.bonnetS0, c.bonnetS1, half - bands.roof, half + bands.roof)) return false;
+    if (!addPanel("DoorR", c.doorS0, c.doorS1, 3, bands.low - 1, Hang::Right)) return false;
+    if (!addPanel("DoorL", c.doorS0, c.doorS1, b.ring - (bands.low - 1), b.ring - 3, Hang::Left))
+        return false;
+    if (!addPanel("Bonnet", c.bonnetS0, c.bonnetS1, half - bands.roof, half + bands.roof, Hang::Bonnet))
+        return false;
 
     // Materials.
     struct Mat {
@@ -192,22 +216,41 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
         children.push_back(lines);
     }
 
-    // Loose panels on breakable joints, held to the car's body.
+    // The body's collider, from the sill to just under the roof.
+    const float boxBottom = bottom + 0.16f;
+    const Vector3 bodyCentre(0, (boxBottom + roof - 0.05f) * 0.5f, (zMin + zMax) * 0.5f);
+    const Vector3 bodySize(2 * b.halfWidth - 0.04f, roof - 0.05f - boxBottom, zMax - zMin - 0.1f);
+
+    // Loose panels on breakable joints, held to the car's body. While they hang on the car their
+    // colliders stay inside the body's, so the body meets whatever the car hits (and dents) and a hard
+    // landing puts no panel on the ground; torn off, a panel collides on its own.
     ordered_json joints = ordered_json::array();
     ordered_json deformable = ordered_json::array({"Body#MeshFilter"});
     for (const Panel& p : panels) {
         ordered_json o = Object(p.name, p.centre);
         auto comps = Renderer(meshRef + p.name, {mat("panel")});
         ordered_json rb = Component("Rigidbody");
-        rb["mass"] = 3;
+        rb["mass"] = p.mass;
         rb["interpolation"] = "Interpolate";
         comps.push_back(rb);
+        const Vector3 inset(0.01f, 0.01f, 0.01f);
+        Vector3 lo = Vector3::Max(p.centre - p.size * 0.5f, bodyCentre - bodySize * 0.5f + inset);
+        Vector3 hi = Vector3::Min(p.centre + p.size * 0.5f, bodyCentre + bodySize * 0.5f - inset);
+        Vector3 size = Vector3::Max(hi - lo, Vector3(0.05f, 0.05f, 0.05f));
         ordered_json box = Component("BoxCollider");
-        box["size"] =
-            gen::Vec({std::max(p.size.x, 0.05f), std::max(p.size.y, 0.05f), std::max(p.size.z, 0.05f)});
+        box["center"] = gen::Vec((lo + hi) * 0.5f - p.centre);
+        box["size"] = gen::Vec(size);
         comps.push_back(box);
         ordered_json joint = Component("ConfigurableJoint");
         joint["connectedBody"] = ".";
+        joint["anchor"] = gen::Vec(p.hinge.anchor);
+        joint["axis"] = gen::Vec(p.hinge.axis);
+        joint["secondaryAxis"] = gen::Vec(p.hinge.secondary);
+        for (const char* motion : {"xMotion", "yMotion", "zMotion"}) joint[motion] = "Locked";
+        joint["angularXMotion"] = "Limited";
+        for (const char* motion : {"angularYMotion", "angularZMotion"}) joint[motion] = "Locked";
+        joint["lowAngularXLimit"] = {{"limit", p.hinge.low}};
+        joint["highAngularXLimit"] = {{"limit", p.hinge.high}};
         comps.push_back(joint);
         o["components"] = comps;
         children.push_back(o);
@@ -217,14 +260,13 @@ bool WriteCar(const std::string& root, const cars::CarSpec& c) {
 
     // The root.
     ordered_json rb = Component("Rigidbody");
-    rb["mass"] = c.mass;
+    rb["mass"] = c.mass - 2 * c.doorMass - c.bonnetMass;  // the panels make up the rest of the car's mass
     rb["drag"] = gen::Round(c.drag);
     rb["angularDrag"] = 0.05;
     rb["interpolation"] = "Interpolate";
     ordered_json box = Component("BoxCollider");
-    float boxBottom = bottom + 0.16f;
-    box["center"] = gen::Vec({0, (boxBottom + roof - 0.05f) * 0.5f, (zMin + zMax) * 0.5f});
-    box["size"] = gen::Vec({2 * b.halfWidth - 0.04f, roof - 0.05f - boxBottom, zMax - zMin - 0.1f});
+    box["center"] = gen::Vec(bodyCentre);
+    box["size"] = gen::Vec(bodySize);
 
     ordered_json car = Component("C_CarController");
     ordered_json wheels = ordered_json::array();

@@ -44,7 +44,8 @@ struct ClampSweep : btCollisionWorld::ClosestConvexResultCallback {
         if (proxy->m_clientObject == self) return false;
         if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return o->hasContactResponse();
+        // A body jointed to another without collision (a door on its car) must not be stopped by it.
+        return o->hasContactResponse() && self->checkCollideWith(o) && o->checkCollideWith(self);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         btVector3 n = normalInWorldSpace
@@ -527,6 +528,11 @@ void PhysicsWorld::SyncJoints() {
         }
         if (js.needsBuild) BuildJoint(js);
         if (!js.constraint) continue;
+        // Code that moved both bodies in this step placed them (a car held on the sling carries its
+        // doors along through the hierarchy): the joint sits the step out, so the velocity Bullet
+        // derives from a kinematic move never reaches the other body as a load.
+        const bool placed = js.a && js.b && js.a->teleported && js.b->teleported;
+        if (js.constraint->isEnabled() == placed) js.constraint->setEnabled(!placed);
         const Joint::Motions m = j.CurrentMotions();
         if (!(m == js.applied)) {
             ApplyMotions(js, m);

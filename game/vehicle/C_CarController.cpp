@@ -1,9 +1,13 @@
 #include "game/vehicle/C_CarController.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
@@ -16,10 +20,12 @@
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/progress/Keys.h"
+#include "game/vehicle/C_CoursePieces.h"
 #include "game/vehicle/C_InputManager.h"
 #include "game/vehicle/C_Settings.h"
 #include "game/vehicle/C_TemplatePieces.h"
 #include "game/vehicle/DrivingRules.h"
+#include "game/vehicle/IncreaseDrag.h"
 #include "game/vehicle/LaunchRules.h"
 
 using namespace sling;
@@ -182,11 +188,26 @@ void C_CarController::DamageInit() {
 
 void C_CarController::LoadOriginalMeshData() {
     originalMeshData.clear();
+    meshNeighbours.clear();
+    std::vector<std::string> meshless;
     for (auto& filter : deformableMeshFilters) {
         originalMeshVerts verts;
-        if (filter) verts.meshVerts = filter->mesh()->vertices;  // the car's own copy from here on
+        DentNeighbours around;
+        if (filter && filter->sharedMesh) {
+            Mesh& own = *filter->mesh();  // the car's own copy from here on
+            verts.meshVerts = own.vertices;
+            around = DentNeighbours(own);
+        } else {
+            meshless.push_back(filter ? filter->gameObject()->name : "a missing object");
+        }
         originalMeshData.push_back(std::move(verts));
+        meshNeighbours.push_back(std::move(around));
     }
+    // A filter without a mesh has nothing to dent; the rest of the car dents as usual.
+    if (!meshless.empty())
+        Log::Warningf("{}: deformableMeshFilters: {} {} no mesh and take{} no dents", gameObject()->name,
+                      fmt::join(meshless, ", "), meshless.size() == 1 ? "has" : "have",
+                      meshless.size() == 1 ? "s" : "");
 }
 
 int C_CarController::currentEngineLevel() const {
@@ -295,7 +316,8 @@ void C_CarController::FixedUpdate() {
 
     if (notShooted) {
         // The car faces the aim point from wherever the pull put it, so a sideways pull sets the heading.
-        if (isaim) transform()->LookAt(GameManager::instance->shootdirection->position());
+        if (GameManager* level = Level(); isaim && level && level->shootdirection)
+            transform()->LookAt(level->shootdirection->position());
     } else {
         if (!isapply) applyforse();
         GameManager::instance->slingobj->SetActive(false);
@@ -307,6 +329,16 @@ void C_CarController::FixedUpdate() {
 
     Torques();
     Stability();
+}
+
+GameManager* C_CarController::Level() {
+    if (GameManager* gm = GameManager::instance.Get()) return gm;
+    // A car shown in a scene without a level (a test scene, a tool) neither aims nor ends a shot.
+    if (!levelMissingLogged)
+        Log::Info(gameObject()->name +
+                  ": no GameManager in the scene; the car neither aims nor ends its shot");
+    levelMissingLogged = true;
+    return nullptr;
 }
 
 void C_CarController::Inputs() {
@@ -480,6 +512,7 @@ Coroutine C_CarController::LevelFailed() {
 }
 
 void C_CarController::PrepareForNextShoot() {
+    if (!Level()) return;
     GameManager& gm = *GameManager::instance;
     gm.skipbtn->SetActive(false);
     if (gm.failPopup->activeInHierarchy() || t) return;
@@ -506,6 +539,103 @@ void C_CarController::PrepareForNextShoot() {
         audio_Manager::instance->FailSound();
     }
     gm.updateedtext->SetActive(false);
+}
+
+// ---- Crashes -----------------------------------------------------------------------------------------
+
+void C_CarController::OnCollisionEnter(Collision& collision) {
+    GameObject* other = collision.gameObject;
+    if (!other) return;
+    if (other->CompareTag("obstacle") && isControllable) {
+        CrashSound();
+        Sparks(collision);
+        // From now on the car's drag grows by 0.15 a second.
+        if (auto* drag = GetComponent<IncreaseDrag>()) {
+            drag->DragON = true;
+            drag->value = 0.15f;
+        }
+        isControllable = false;
+        isCrashed = true;
+        ScoreObstacle(collision);
+        Log::Info("Crashed");
+        StartCoroutine("LevelFailed");
+        ReduceWheelFriction();
+        DamageParts();
+        Dent(collision);
+    }
+    // A wall dents the car but neither ends its control nor its shot.
+    if (other->CompareTag("wall") && isControllable) {
+        CrashSound();
+        Sparks(collision);
+        ScoreObstacle(collision);
+        if (isCrashed) DamageParts();
+        Dent(collision);
+    }
+}
+
+void C_CarController::CrashSound() {
+    if (crashClip.empty()) return;
+    const auto& clip = crashClip[Random::Range(0, static_cast<int>(crashClip.size()))];
+    if (!clip) return;  // an entry whose clip is absent plays nothing
+    C_AudioSource::NewAudioSource(gameObject(), clip->name, 5, 50, 1, clip, false, true, true);
+}
+
+void C_CarController::Sparks(const Collision& collision) {
+    if (collision.contacts.empty()) return;
+    for (auto& sparks : contactParticles) {
+        if (!sparks) continue;
+        sparks->transform()->SetPosition(collision.contacts[0].point);
+        sparks->Emit(10);
+    }
+}
+
+void C_CarController::ScoreObstacle(const Collision& collision) {
+    C_Obstable* obstacle =
+        collision.collider ? collision.collider->GetComponentInParent<C_Obstable>() : nullptr;
+    if (!obstacle || obstacle->isCrashed) return;
+    crashScore += obstacle->points;
+    obstacle->isCrashed = true;
+}
+
+void C_CarController::DamageParts() {
+    // The loose parts get their authored motions back and swing or slide on them; their strength
+    // still holds them until a load beyond it tears them off.
+    for (DetachableJoint& part : detachableJoints) {
+        if (!part.joint) continue;  // torn off already
+        ConfigurableJoint& j = *part.joint;
+        j.angularXMotion = part.jointMotionAngularX;
+        j.angularYMotion = part.jointMotionAngularY;
+        j.angularZMotion = part.jointMotionAngularZ;
+        j.xMotion = part.jointMotionX;
+        j.yMotion = part.jointMotionY;
+        j.zMotion = part.jointMotionZ;
+    }
+}
+
+void C_CarController::Dent(const Collision& collision) {
+    if (collision.contacts.empty()) return;
+    DentTest test = TestDent(collision.relativeVelocity, transform()->up(), collision.contacts[0].normal);
+    if (!test.dents) return;
+    localVector = transform()->InverseTransformDirection(test.impact) * (damageMultiplier / 50.0f);
+    if (originalMeshData.empty()) LoadOriginalMeshData();
+    for (size_t i = 0; i < deformableMeshFilters.size() && i < originalMeshData.size(); ++i) {
+        MeshFilter* filter = deformableMeshFilters[i].Get();
+        // A filter without a mesh was left out of the set-up; one that lost its object is gone.
+        if (!filter || !filter->sharedMesh || originalMeshData[i].meshVerts.empty()) continue;
+        DeformMesh(*filter->mesh(), originalMeshData[i].meshVerts, collision, test.c, *filter->transform(),
+                   Quaternion::identity(), meshNeighbours[i]);
+    }
+}
+
+void C_CarController::DeformMesh(Mesh& mesh, const std::vector<Vector3>& originalMesh,
+                                 const Collision& collision, float cos, Transform& meshTransform,
+                                 Quaternion rot, DentNeighbours& around) {
+    // Every contact point, in the mesh's own space.
+    std::vector<Vector3> points;
+    points.reserve(collision.contacts.size());
+    for (const ContactPoint& contact : collision.contacts)
+        points.push_back(meshTransform.InverseTransformPoint(contact.point));
+    DentMesh(mesh, originalMesh, around, points, localVector, cos, damageRadius, randomizeVertices, rot);
 }
 
 // ---- Reflection -----------------------------------------------------------------------------------

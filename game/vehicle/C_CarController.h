@@ -13,13 +13,16 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mesh.h"
 #include "engine/core/Statics.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/vehicle/C_TemplatePieces.h"
+#include "game/vehicle/CrashDamage.h"
 
 class C_Camera;
+class GameManager;
 
 class C_CarController : public sling::ScriptBehaviour {
     SLING_TYPE(C_CarController, sling::ScriptBehaviour)
@@ -137,6 +140,8 @@ public:
     void Start() override;
     void FixedUpdate() override;
     void OnTriggerEnter(sling::Collider& other) override;
+    /// Obstacles and walls: the crash (sound, sparks, score, loose parts, dents).
+    void OnCollisionEnter(sling::Collision& collision) override;
 
     void Reset();
     void FirstTimeSetup();
@@ -160,6 +165,8 @@ private:
     void DamageInit();
     void LoadOriginalMeshData();
 
+    /// The scene's level controller; null, said once, in a scene without one.
+    GameManager* Level();
     void Inputs();
     void Audio();
     void Wheels();
@@ -168,6 +175,17 @@ private:
     void Stability();
     void ReduceWheelFriction();
 
+    void CrashSound();
+    void Sparks(const sling::Collision& collision);
+    void ScoreObstacle(const sling::Collision& collision);
+    void DamageParts();
+    void Dent(const sling::Collision& collision);
+    void DeformMesh(sling::Mesh& mesh, const std::vector<sling::Vector3>& originalMesh,
+                    const sling::Collision& collision, float cos, sling::Transform& meshTransform,
+                    sling::Quaternion rot, DentNeighbours& around);
+
     sling::Vector3 localVector;
     std::vector<originalMeshVerts> originalMeshData;
+    std::vector<DentNeighbours> meshNeighbours;  ///< per deformable mesh, beside originalMeshData
+    bool levelMissingLogged = false;
 };

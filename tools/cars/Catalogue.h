@@ -15,7 +15,7 @@ struct CarSpec {
     std::string name;  ///< the template's object name ("Hatchback")
     BodyPlan body;
     sling::Color paint;
-    float mass = 1500.0f;
+    float mass = 1500.0f;  ///< the whole car: its body and the loose panels hanging on it
     float drag = 0.05f;
     float wheelWidth = 0.24f;
     float suspensionDistance = 0.22f;
@@ -25,6 +25,11 @@ struct CarSpec {
     float sidewaysStiffness = 1.0f;
     bool frontDrive = true, rearDrive = true;
     float comHeight = 0.45f;  ///< centre of mass above the ground
+    // The loose panels weigh what real ones do; with the car's strength of 25 000 N they hold
+    // through a kicker and a landing (about 650 N per kg at a full pull) and tear off in a crash
+    // from about 25 units/s (1 300 N per kg and more).
+    float doorMass = 20.0f;    ///< each door
+    float bonnetMass = 15.0f;  ///< the bonnet
     // Loose panels: body sections and ring indices they cover.
     int doorS0, doorS1;      ///< sections of the doors
     int bonnetS0, bonnetS1;  ///< sections of the bonnet
