@@ -960,16 +960,21 @@ Obj OfferPanels(Obj& canvas) {
 Obj InstructionPanel() {
     Obj panel = Modal("InstructionPanel", {0, 100}, {660, 380}, "HOW TO PLAY");
     auto& box = panel.j["children"][0]["children"];
-    // The typewriter types the level's text into this label (TW_Regular, with `OkBtn` the button
-    // below); until it is placed here the label holds a plain text, replaced on a restart.
+    // The typewriter types the level's text into this label with a tick per letter, and shows the
+    // OK button below 2.55 s after the panel opens (at once on a restart).
     box.push_back(Ui::Paragraph("Typewriter", {0.5f, 0.5f}, {0, 20}, {580, 170},
                                 "Drag the knob down to pull the car back into the sling, let go to launch, "
                                 "swipe in the air for rolls and flips, and land in the finish area.",
                                 26)
+                      .Add(Comp("AudioSource", {{"playOnAwake", false}}))
+                      .Add(Comp("TW_Regular", {{"timeOut", 1},
+                                               {"tiksound", "clip:sounds/typewriter"},
+                                               {"OkBtn", "Canvas/InstructionPanel/Box/Ok"}}))
                       .j);
     box.push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 70}, "check", "OK",
                                  {Ui::Call(kGm, "startok"), Ui::SetActive("Canvas/InstructionPanel", false)},
                                  kGreen, 30)
+                      .Inactive()
                       .j);
     return panel;
 }

@@ -60,8 +60,13 @@ TEST_F(IntroTest, TheFlyOverThenTheInstructionsWaitForTheConfirmation) {
     EXPECT_TRUE(h.Logged("ShowNativeBanner"));
     EXPECT_EQ(gm().a, 0);
 
+    // The OK button waits for the typewriter: 2.55 s after the panel opened.
+    Button& ok = ButtonAt("InstructionPanel/Box/Ok");
+    EXPECT_FALSE(ok.gameObject()->activeSelf());
+    h.RunSeconds(2.6f);
+    ASSERT_TRUE(ok.gameObject()->activeInHierarchy());
     h.ClearLog();
-    ButtonAt("InstructionPanel/Box/Ok").Press();
+    ok.Press();
     EXPECT_FALSE(Shown(gm().instructionpanel));
     EXPECT_EQ(gm().a, 1);
     EXPECT_TRUE(Shown(gm().pausebtn));

@@ -131,7 +131,7 @@ TEST_F(ShotCycleTest, TheNewShotPutsAFreshCarOnTheSlingAndKeepsTheVisit) {
     gm().winwheel->SetActive(false);
     gm().winfailcam->SetActive(false);
     Shoot(0, 60);
-    h.Frame();  // the launch comes in the physics step after the release
+    h.RunSeconds(0.5f);  // the launch comes in a physics step after the release
     EXPECT_EQ(gm().shotcounts, 2);
     h.RunSeconds(8.0f);
     EXPECT_TRUE(gm().failPopup->activeSelf());
