@@ -145,16 +145,24 @@ void GameManager::CheckHands() {
     if (auto row = HandHintFor(currentLevel)) ShowHands(*row);
 }
 
+namespace {
+// A hand points at an upgrade only where the player can press it: a greyed-out button sells nothing.
+bool Pressable(const Component& upgrade) {
+    const Button* button = upgrade.GetComponent<Button>();
+    return !button || button->IsInteractable();
+}
+}  // namespace
+
 void GameManager::ShowHands(const HandHintRow& row) {
     if (Prefs::GetInt(Keys::Level(row.flagLevel, SelectedCar())) == 1) return;
     // The upgrade buttons live in their own components; a scene without them shows no hands.
     if (car_upgrade_new* engine = car_upgrade_new::instance.Get()) {
-        if (engine->carlevel <= row.threshold) Show(enginehand, "enginehand", true);
+        if (engine->carlevel <= row.threshold && Pressable(*engine)) Show(enginehand, "enginehand", true);
     } else {
         ReportOnce("car_upgrade_new", "GameManager: no engine upgrade button; its hand is not shown");
     }
     if (car_Boost_upgrade_new1* boost = car_Boost_upgrade_new1::instance.Get()) {
-        if (boost->carlevel <= row.threshold) Show(boosthand, "boosthand", true);
+        if (boost->carlevel <= row.threshold && Pressable(*boost)) Show(boosthand, "boosthand", true);
     } else {
         ReportOnce("car_Boost_upgrade_new1", "GameManager: no boost upgrade button; its hand is not shown");
     }

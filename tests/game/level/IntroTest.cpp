@@ -119,6 +119,8 @@ TEST_F(IntroTest, ConfirmingAfterTwoFailuresPointsAtTheCheapUpgrades) {
         ASSERT_TRUE(OpenLevel(0, c.level, 0)) << h.lastError();
         car_upgrade_new::instance->carlevel = c.engine;
         car_Boost_upgrade_new1::instance->carlevel = c.boost;
+        car_upgrade_new::instance->GetComponent<Button>()->interactable = true;  // as once they sell
+        car_Boost_upgrade_new1::instance->GetComponent<Button>()->interactable = true;
         gm().startok();
         EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
         EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
