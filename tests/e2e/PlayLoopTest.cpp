@@ -1,20 +1,17 @@
 // `slingstunt play` through the whole level loop, as the real executable on fresh data directories:
 // a win with its stars and coins, a failed shot, more launches from the fail popup, each way out of
-// the success panel, and the store each leaves behind.
+// the success panel, and the store each leaves behind. Bad option values are in PlayTest.cpp.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+#include <vector>
+
+#include "support/AppRunner.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct PlayRun {
@@ -24,49 +21,20 @@ struct PlayRun {
     std::map<std::string, std::string> store;  ///< key -> value after the run ("prefs dump")
 };
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class PlayLoopTest : public ::testing::Test {
+class PlayLoopTest : public sling::test::AppTest {
 protected:
-    PlayLoopTest() {
-        std::string pattern = (fs::temp_directory_path() / "slingstunt-loop-XXXXXX").string();
-        dir_ = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-    }
-    ~PlayLoopTest() override {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-    }
-
-    int Exec(const fs::path& data, const std::string& args, const fs::path& out, const fs::path& err) {
-        std::string cmd = "SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + std::string(SLING_APP_PATH) +
-                          "' --data-dir '" + data.string() + "' " + args + " >'" + out.string() + "' 2>'" +
-                          err.string() + "'";
-        int raw = std::system(cmd.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
     /// Runs `play` with `args` on a fresh data directory of its own, then reads its store.
     PlayRun Play(const std::string& args) {
-        const fs::path data = dir_ / ("data" + std::to_string(runs_++));
-        fs::create_directories(data);
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        const std::string data = DataDir("data" + std::to_string(runs_++));
+        std::vector<std::string> all = {"--data-dir", data, "play"};
+        for (std::string& word : sling::test::Words(args)) all.push_back(std::move(word));
+        sling::test::AppResult played = Run(all);
         PlayRun r;
-        r.status = Exec(data, "play " + args, out, err);
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        std::string line = r.out;
-        while (!line.empty() && line.back() == '\n') line.pop_back();
-        if (auto nl = line.rfind('\n'); nl != std::string::npos) line = line.substr(nl + 1);
-        r.last = json::parse(line, nullptr, false);
-        if (r.last.is_discarded()) r.last = nullptr;
-        Exec(data, "prefs dump", out, err);
-        std::istringstream dump(ReadAll(out));
-        for (std::string row; std::getline(dump, row);) {
+        r.status = played.status;
+        r.out = played.out;
+        r.err = played.err;
+        r.last = played.LastJson();
+        for (const std::string& row : sling::test::Lines(Run({"--data-dir", data, "prefs", "dump"}).out)) {
             auto tab1 = row.find('\t'), tab2 = row.find('\t', tab1 + 1);
             if (tab2 != std::string::npos) r.store[row.substr(0, tab1)] = row.substr(tab2 + 1);
         }
@@ -77,7 +45,6 @@ protected:
         return it == r.store.end() ? "(absent)" : it->second;
     }
 
-    fs::path dir_;
     int runs_ = 0;
 };
 
@@ -182,19 +149,6 @@ TEST_F(PlayLoopTest, ThenOnlyActsOnAWin) {
     EXPECT_EQ(r.last["result"], "failed");
     EXPECT_EQ(r.last["scene"], "mainscene");
     EXPECT_EQ(Key(r, "SavedQuest"), "(absent)");
-}
-
-TEST_F(PlayLoopTest, BadLoopOptionsAreOneLineAndStatusTwo) {
-    for (const char* args : {"--attempts 0", "--attempts two", "--then onwards", "--then"}) {
-        SCOPED_TRACE(args);
-        PlayRun r = Play(args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_TRUE(r.out.empty()) << r.out;
-        std::string err = r.err;
-        while (!err.empty() && err.back() == '\n') err.pop_back();
-        EXPECT_FALSE(err.empty());
-        EXPECT_EQ(err.find('\n'), std::string::npos) << err;
-    }
 }
 
 }  // namespace

@@ -114,7 +114,8 @@ TEST_F(PlayTest, SummaryWithoutJson) {
 }
 
 TEST_F(PlayTest, BadOptionsAreOneLineAndStatusTwo) {
-    for (const char* args : {"--mode 3", "--level 20", "--car -1", "--pull 151", "--aim 200", "--pull x"}) {
+    for (const char* args : {"--mode 3", "--level 20", "--car -1", "--pull 151", "--aim 200", "--pull x",
+                             "--attempts 0", "--attempts two", "--then onwards", "--then"}) {
         Result r = Play(args);
         SCOPED_TRACE(args);
         EXPECT_EQ(r.status, 2);

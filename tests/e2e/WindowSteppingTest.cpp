@@ -13,12 +13,11 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/ui/Selectable.h"
 #include "game/GameTypes.h"
-#include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/progress/Keys.h"
 #include "game/vehicle/C_CarController.h"
+#include "support/GameScene.h"
 #include "support/Harness.h"
 
 using namespace sling;
@@ -79,7 +78,7 @@ public:
         Prefs::SetInt(Keys::GameRestarted_, 0);
         Prefs::SetInt(Keys::selectedCar, 0);
         if (!h.OpenSceneFile("scenes/mainscene.scene.json") || !Joystick::instance) return false;
-        if (!PassIntro()) return false;
+        if (!test::PassIntro(h)) return false;  // the intro and its instructions come first
         probe_ = GameObject::Create("LandingProbe")->AddComponent<LandingProbe>();
         // `play`'s timeline in real seconds from the confirmed instructions: the press after the first frame,
         // ten drag moves a frame apart, half a second's hold, the release.
@@ -119,24 +118,6 @@ public:
     test::Harness h;
 
 private:
-    /// The intro fly-over and the instruction panel come before the knob answers: headless frames
-    /// until the panel's confirm button can be pressed, then the press, as a player meets them.
-    bool PassIntro() {
-        for (int frame = 0; frame < 600; ++frame) {
-            GameObject* panel =
-                GameManager::instance ? GameManager::instance->instructionpanel.Get() : nullptr;
-            if (panel && panel->activeInHierarchy())
-                for (Button* b : panel->GetComponentsInChildren<Button>())
-                    if (b->IsInteractable()) {
-                        b->Press();
-                        h.Frame(FrameStepper::kFrameSeconds);
-                        return true;
-                    }
-            h.Frame(FrameStepper::kFrameSeconds);
-        }
-        return false;
-    }
-
     void PushDue(double now) {
         while (next_ < events_.size() && events_[next_].at <= now + 1e-9) {
             const Timed& e = events_[next_++];

@@ -55,9 +55,9 @@ void GameSceneTest::Release() {
     h.Frame();
 }
 
-bool GameSceneTest::PassIntro() {
+bool PassIntro(Harness& h) {
     for (int frame = 0; frame < 600; ++frame) {
-        GameObject* panel = gm().instructionpanel.Get();
+        GameObject* panel = GameManager::instance ? GameManager::instance->instructionpanel.Get() : nullptr;
         if (panel && panel->activeInHierarchy()) {
             for (Button* b : panel->GetComponentsInChildren<Button>())
                 if (b->IsInteractable()) {
@@ -69,6 +69,10 @@ bool GameSceneTest::PassIntro() {
         h.Frame();
     }
     return false;
+}
+
+bool GameSceneTest::PassIntro() {
+    return test::PassIntro(h);
 }
 
 void GameSceneTest::Shoot(float x, float down) {

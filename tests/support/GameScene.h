@@ -22,6 +22,11 @@ class Collider;
 
 namespace sling::test {
 
+/// Meets the level's intro as a player does: frames of 1/60 s until the instruction panel's confirm
+/// button can be pressed after the fly-over, then the press and one frame; false when none came
+/// within 10 s.
+bool PassIntro(Harness& h);
+
 class GameSceneTest : public HarnessTest {
 protected:
     GameSceneTest();
@@ -37,8 +42,7 @@ protected:
     void Pull(float x, float down);
     /// Lets go where the last pull ended and runs one frame.
     void Release();
-    /// Meets the level's intro as a player does: waits for the instruction panel after the fly-over
-    /// and presses its confirm button; false when no panel came within 10 s.
+    /// PassIntro(h) on this fixture's harness.
     bool PassIntro();
     /// A whole shot as a player makes it: the pull, half a second held still, the release.
     void Shoot(float x, float down);
