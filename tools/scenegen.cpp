@@ -44,7 +44,6 @@ bool Material(const std::string& name, ordered_json m) {
     return gen::WriteJson(gRoot, "assets/materials/" + name + ".material.json", m);
 }
 
-
 // ---- Meshes and textures --------------------------------------------------------------------------
 
 void Append(Mesh& into, const Mesh& part, Vector3 offset, Quaternion rotation = Quaternion::identity()) {
@@ -1251,57 +1250,8 @@ bool WriteStuntCar() {
            gen::WriteJson(gRoot, "scenes/prefabs/courses/testcourse_stunt.prefab.json", course);
 }
 
-/// A stand-in for a menu scene: a dimmed screen with its name, what it stands for, and the button
-/// that leads on towards the gameplay scene ("loading" goes on by itself).
-bool WritePlaceholder(const std::string& scene, const std::string& title, const std::string& about,
-                      const std::string& button, ordered_json placeholder) {
-    Obj camera("Main Camera");
-    camera.Tag("MainCamera").At({0, 6, 14}).Rot({12, 180, 0});
-    camera.Add(Comp("Camera", {{"fieldOfView", 55}}));
-    camera.Add(Comp("AudioListener"));
-    Obj light("Sun");
-    light.Rot({48, -30, 0});
-    light.Add(Comp("Light", {{"intensity", 1.1}}));
-    light.Add(Comp("SceneLighting", {{"skybox", Mat("sky/jungle")}}));
-
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
-    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, 20}, {640, 380});
-    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -50}, {600, 60}, title, 44, kGold));
-    box.Child(Ui::Paragraph("About", {0.5f, 0.5f}, {0, 30}, {560, 110}, about, 22));
-    box.Child(Ui::Label("Level", {0.5f, 0.5f}, {0, -50}, {560, 36}, "", 24));
-    if (!button.empty())
-        box.Child(Ui::IconButton("Go", {0.5f, 0}, {0, 60}, {280, 70}, "play", button,
-                                 {Ui::Call("Screen#PlaceholderScene", "Go")}, kGreen, 26));
-    canvas.Child(box);
-
-    placeholder["levelLabel"] = "Canvas/Box/Level#Text";
-    Obj screen("Screen");
-    screen.Add(Comp("PlaceholderScene", placeholder));
-    ordered_json objects = {light.j, camera.j, canvas.j, screen.j};
-    return gen::WriteJson(gRoot, "scenes/" + scene + ".scene.json", {{"objects", objects}});
-}
-
-bool WritePlaceholders() {
-    return WritePlaceholder("mainmenu", "MAIN MENU",
-                            "The main menu is not built yet. Play leads to the level selection.", "PLAY",
-                            {{"levelName", "levelselection"}, {"clearsRestart", true}}) &&
-           WritePlaceholder(
-               "inapp", "GARAGE",
-               "The garage (cars, upgrades and slings) is not built yet. Play leads to the level "
-               "selection.",
-               "PLAY", {{"levelName", "levelselection"}, {"clearsRestart", true}}) &&
-           WritePlaceholder(
-               "levelselection", "LEVEL SELECTION",
-               "The level grid is not built yet. Play starts the level your progress has reached.",
-               "PLAY LEVEL", {{"levelName", "loading"}, {"pickCurrentLevel", true}}) &&
-           WritePlaceholder("loading", "LOADING", "The level is being prepared.", "",
-                            {{"levelName", "mainscene"}, {"autoGoAfter", 0.5}});
-}
-
 bool WriteLoopContent() {
-    return WriteStarMeterClips() && WriteConfetti() && WriteStuntCar() && WritePlaceholders();
+    return WriteStarMeterClips() && WriteConfetti() && WriteStuntCar();
 }
 
 }  // namespace

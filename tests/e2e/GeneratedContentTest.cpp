@@ -20,7 +20,12 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
-class GeneratedContentTest : public ::testing::TestWithParam<const char*> {
+struct Generator {
+    const char* tool;
+    int atLeast;  ///< files it writes at the least: a generator that writes nothing has failed
+};
+
+class GeneratedContentTest : public ::testing::TestWithParam<Generator> {
 protected:
     GeneratedContentTest() {
         std::string pattern = (fs::temp_directory_path() / "slingstunt-gen-XXXXXX").string();
@@ -34,7 +39,7 @@ protected:
 };
 
 TEST_P(GeneratedContentTest, MatchesTheCommittedFiles) {
-    const fs::path tool = fs::path(SLING_TEST_BINARY_DIR) / "tools" / GetParam();
+    const fs::path tool = fs::path(SLING_TEST_BINARY_DIR) / "tools" / GetParam().tool;
     if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not built";
     std::string cmd = "'" + tool.string() + "' '" + dir_.string() + "' >/dev/null";
     int raw = std::system(cmd.c_str());
@@ -47,11 +52,15 @@ TEST_P(GeneratedContentTest, MatchesTheCommittedFiles) {
         ++files;
         ASSERT_TRUE(fs::exists(committed)) << relative << " is generated but not committed";
         EXPECT_TRUE(ReadAll(entry.path()) == ReadAll(committed))
-            << relative << " differs from what " << GetParam() << " writes; run it and commit the output";
+            << relative << " differs from what " << GetParam().tool
+            << " writes; run it and commit the output";
     }
-    EXPECT_GT(files, 10);
+    EXPECT_GE(files, GetParam().atLeast);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generators, GeneratedContentTest, ::testing::Values("cargen", "scenegen"));
+INSTANTIATE_TEST_SUITE_P(Generators, GeneratedContentTest,
+                         ::testing::Values(Generator{"cargen", 10}, Generator{"scenegen", 10},
+                                           Generator{"menugen", 4}),
+                         [](const auto& generator) { return std::string(generator.param.tool); });
 
 }  // namespace

@@ -74,7 +74,7 @@ inline std::string BoxMesh(Vector3 size, float uvScale = 0.0f) {
 
 /// A solid box: drawn and colliding.
 inline Obj Block(const std::string& name, Vector3 centre, Vector3 size, const std::string& material,
-          float uv = 0.25f) {
+                 float uv = 0.25f) {
     Obj o(name);
     o.At(centre);
     Shape(o, BoxMesh(size, uv), material);
