@@ -14,10 +14,13 @@
 #include "game/level/NextShotLife.h"
 #include "game/level/SlingShooter.h"
 #include "game/level/touchcontroler.h"
+#include "game/menus/DebugUI.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/PlaceholderScene.h"
 #include "game/menus/Tutorial.h"
 #include "game/menus/car_upgrade_new.h"
+#include "game/menus/loadingscene.h"
+#include "game/menus/modes.h"
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
 #include "game/presentation/GameArt.h"
@@ -58,6 +61,12 @@ void RegisterGameTypes() {
     // Menus.
     RegisterType<Tutorial>();
     RegisterType<PlaceholderScene>();
+    // Menus: the mode and level selection, the loading screen, the debug switcher.
+    RegisterType<modes>();
+    RegisterType<modeon>();
+    RegisterType<ModePanels>();
+    RegisterType<loadingscene>();
+    RegisterType<DebugUI>();
     // Vehicle.
     RegisterType<C_CarController>();
     RegisterType<C_InputManager>();

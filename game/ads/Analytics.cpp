@@ -14,6 +14,12 @@ void CustomEvent(const std::string& name, const Parameters& parameters) {
     sling::Log::Info(line);
 }
 
+void CustomEvent(const std::string& name, const TextParameters& parameters) {
+    std::string line = "analytics custom event: " + name;
+    for (const auto& [key, value] : parameters) line += " " + key + "=" + value;
+    sling::Log::Info(line);
+}
+
 void BuiltInEvent(const std::string& name) {
     sling::Log::Infof("analytics built-in event: {}", name);
 }

@@ -1,5 +1,5 @@
 // The game's analytics senders: the event logger (events by name), the custom-event service (events
-// with named integer parameters) and the engine's built-in analytics (custom events by name). Until
+// with named integer or text parameters) and the engine's built-in analytics (custom events by name). Until
 // the back-ends are wired, each event is written to the log as one line.
 #pragma once
 
@@ -10,11 +10,14 @@
 namespace Analytics {
 
 using Parameters = std::vector<std::pair<std::string, int>>;
+using TextParameters = std::vector<std::pair<std::string, std::string>>;
 
 /// The event logger.
 void LogEvent(const std::string& name);
 /// The custom-event service.
 void CustomEvent(const std::string& name, const Parameters& parameters);
+/// The custom-event service, with text parameters.
+void CustomEvent(const std::string& name, const TextParameters& parameters);
 /// The engine's built-in analytics.
 void BuiltInEvent(const std::string& name);
 

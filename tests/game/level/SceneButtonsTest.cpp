@@ -116,8 +116,8 @@ TEST_F(SceneButtonsTest, PauseAndResume) {
 }
 
 TEST_F(SceneButtonsTest, NoExitIsADeadEnd) {
-    // Home, then the main menu's play, the level selection's play and the loading screen lead back
-    // into the gameplay scene at the level the progress has reached.
+    // Continue, the level selection's card of the next level and the loading screen lead back into
+    // the gameplay scene at the level the progress has reached; home, then the main menu's play.
     Prefs::SetInt(Keys::SavedQuest(0), 4);
     ASSERT_TRUE(OpenLevel(0, 4, 1)) << h.lastError();
     ASSERT_TRUE(PassIntro());
@@ -127,7 +127,7 @@ TEST_F(SceneButtonsTest, NoExitIsADeadEnd) {
     for (const char* scene : {"levelselection", "loading", "mainscene"}) {
         h.Frame();
         ASSERT_EQ(h.rt().activeScene()->name(), scene);
-        if (std::string(scene) == "levelselection") At("Box/Go").Press();
+        if (std::string(scene) == "levelselection") At("JunglePanel/Page2/Level6").Press();
         if (std::string(scene) == "loading") h.RunSeconds(0.6f);
     }
     EXPECT_EQ(gm().currentLevel, 5);
