@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ui/UIArt.h"
 
@@ -239,9 +240,22 @@ void WheelSegment(const ArtPixel& a, ArtPaint& out) {
 float Fract(float v) {
     return v - std::floor(v);
 }
-/// A fixed pseudo-random value in 0..1 for a cell number.
+/// A fixed pseudo-random value in 0..1 for a whole cell number (an integer hash: a picture the size
+/// of the screen calls it for every pixel).
 float Hash(float n) {
-    return Fract(std::sin(n * 127.1f + 11.7f) * 43758.547f);
+    auto v = static_cast<uint32_t>(static_cast<int32_t>(n) + 0x9e37);
+    v = (v ^ 61u) ^ (v >> 16);
+    v *= 9u;
+    v ^= v >> 4;
+    v *= 0x27d4eb2du;
+    v ^= v >> 15;
+    return static_cast<float>(v & 0xffffu) / 65535.0f;
+}
+/// A sine wave from a parabola per half period: smooth enough for hills and waves and far cheaper
+/// than std::sin for every pixel of the screen.
+float Wave(float x) {
+    float t = Fract(x * (0.5f / kPi) + 0.25f) * 2.0f - 1.0f;  // -1..1 over one period, 0 at the crest
+    return 1.0f - 2.0f * t * t;
 }
 float Mix(float a, float b, float t) {
     return a + (b - a) * t;
@@ -264,9 +278,9 @@ void JungleWorld(V2 s, float H, float W, float shift, ArtPaint& out) {
     SkyOver(out, s.y, 0.35f, 1.0f, skyLo, skyHi);
     SunOver(out, s, H, {W * 0.78f, 0.8f}, 0.085f, 1.0f, 0.96f, 0.72f);
     // Far mountains, then the nearer hills.
-    float far = 0.46f + 0.09f * std::sin(x * 4.1f + 1.0f) + 0.035f * std::sin(x * 11.3f);
+    float far = 0.46f + 0.09f * Wave(x * 4.1f + 1.0f) + 0.035f * Wave(x * 11.3f);
     out.Over((s.y - far) * H, 0.42f, 0.6f, 0.56f);
-    float hills = 0.34f + 0.05f * std::sin(x * 6.3f + 2.0f);
+    float hills = 0.34f + 0.05f * Wave(x * 6.3f + 2.0f);
     out.Over((s.y - hills) * H, 0.22f, 0.5f, 0.3f);
     // Jungle trees: one to a cell, of a height of their own.
     const float cell = 0.3f;
@@ -281,7 +295,7 @@ void JungleWorld(V2 s, float H, float W, float shift, ArtPaint& out) {
     out.Over(crown * H, 0.1f, 0.38f, 0.16f);
     out.Over(Sdf::Circle(s, {cx - 0.02f, top + 0.025f}, 0.045f) * H, 0.2f, 0.52f, 0.22f);
     // The grass.
-    float ground = 0.22f + 0.012f * std::sin(x * 9.0f);
+    float ground = 0.22f + 0.012f * Wave(x * 9.0f);
     out.Over((s.y - ground) * H, Mix(0.2f, 0.36f, s.y * 4.0f), Mix(0.44f, 0.66f, s.y * 4.0f), 0.18f);
 }
 
@@ -294,7 +308,7 @@ void CityWorld(V2 s, float H, float W, float shift, ArtPaint& out) {
     {
         const float cell = 0.12f;
         float n = std::floor(x / cell);
-        float h = 0.36f + 0.3f * Hash(n + 3.0f);
+        float h = 0.42f + 0.3f * Hash(n + 3.0f);
         float d = Sdf::Box(s, {(n + 0.5f) * cell - shift, h * 0.5f}, {cell * 0.42f, h * 0.5f}, 0.0f);
         out.Over(d * H, 0.34f, 0.3f, 0.48f);
     }
@@ -302,7 +316,7 @@ void CityWorld(V2 s, float H, float W, float shift, ArtPaint& out) {
         const float cell = 0.17f;
         float n = std::floor((x + 0.05f) / cell);
         float left = n * cell - 0.05f - shift;
-        float h = 0.3f + 0.28f * Hash(n + 17.0f);
+        float h = 0.36f + 0.3f * Hash(n + 17.0f);
         float half = cell * 0.44f;
         float d = Sdf::Box(s, {left + cell * 0.5f, h * 0.5f}, {half, h * 0.5f}, 0.0f);
         out.Over(d * H, 0.13f, 0.14f, 0.27f);
@@ -338,22 +352,24 @@ void BeachWorld(V2 s, float H, float W, float shift, ArtPaint& out) {
     out.Over((s.y - 0.42f) * H, Mix(0.1f, 0.22f, t), Mix(0.44f, 0.7f, t), Mix(0.74f, 0.86f, t));
     for (int i = 0; i < 3; ++i) {
         float fi = static_cast<float>(i);
-        float y = 0.38f - 0.05f * fi + 0.006f * std::sin(x * 18.0f + fi * 2.0f);
+        float y = 0.38f - 0.05f * fi + 0.006f * Wave(x * 18.0f + fi * 2.0f);
         float d = std::fabs(s.y - y) - 0.003f;
         if (s.y < 0.42f) out.Over(d * H, 1.0f, 1.0f, 1.0f, 0.35f);
     }
     // The sand, and a palm tree leaning over it.
-    float shore = 0.22f + 0.025f * std::sin(x * 3.0f + 1.0f);
+    float shore = 0.22f + 0.025f * Wave(x * 3.0f + 1.0f);
     float st = Sdf::Clamp01(s.y / 0.25f);
     out.Over((s.y - shore) * H, Mix(0.9f, 0.97f, st), Mix(0.72f, 0.86f, st), Mix(0.48f, 0.62f, st));
     float px = W * 0.8f;
+    if (std::fabs(s.x - px + 0.05f) > 0.25f || s.y > 0.72f) return;  // outside the palm's box
     V2 base{px, 0.14f}, mid{px - 0.03f, 0.38f}, crown{px - 0.09f, 0.6f};
     float palm = std::min(Sdf::Segment(s, base, mid, 0.018f), Sdf::Segment(s, mid, crown, 0.015f));
     out.Over(palm * H, 0.52f, 0.35f, 0.18f);
     float fronds = 1e6f;
-    const float angles[] = {0.15f, 0.75f, 1.5f, 2.3f, 2.95f};
-    for (float a : angles) {
-        V2 dir{std::cos(a), std::sin(a)};
+    // Unit directions at 0.15, 0.75, 1.5, 2.3 and 2.95 radians.
+    static const V2 kFronds[] = {
+        {0.989f, 0.149f}, {0.732f, 0.682f}, {0.071f, 0.997f}, {-0.666f, 0.746f}, {-0.982f, 0.190f}};
+    for (V2 dir : kFronds) {
         V2 knee = crown + dir * 0.09f;
         V2 tip = knee + V2{dir.x * 0.07f, dir.y * 0.03f - 0.05f};
         fronds = std::min(fronds,
@@ -443,6 +459,14 @@ VectorArt Fill(VectorArt::Shade shade, int textureHeight) {
     return art;
 }
 
+/// A picture only interface images show: its vector form is drawn at each image's size, so the
+/// texture kept for sprite renderers is a small one (the first use of each picture makes it).
+VectorArt Picture(VectorArt::Shade shade) {
+    VectorArt art = Fill(shade, 32);
+    art.textureWidth = 32;
+    return art;
+}
+
 }  // namespace
 
 void RegisterGameArt() {
@@ -480,24 +504,24 @@ void RegisterGameArt() {
         {"cross", Icon(&IconShade<Cross>)},
         {"wheelSegment", wheel},
         // The mode and level selection and the loading screen.
-        {"jungleWorld", Fill(&WorldFill<JungleWorld>, kTexture)},
-        {"cityWorld", Fill(&WorldFill<CityWorld>, kTexture)},
-        {"beachWorld", Fill(&WorldFill<BeachWorld>, kTexture)},
-        {"jungleCard", Fill(&WorldCard<JungleWorld>, kTexture)},
-        {"jungleCard2", Fill(&WorldCard<JungleWorld, 1>, kTexture)},
-        {"jungleCard3", Fill(&WorldCard<JungleWorld, 2>, kTexture)},
-        {"jungleCard4", Fill(&WorldCard<JungleWorld, 3>, kTexture)},
-        {"cityCard", Fill(&WorldCard<CityWorld>, kTexture)},
-        {"cityCard2", Fill(&WorldCard<CityWorld, 1>, kTexture)},
-        {"cityCard3", Fill(&WorldCard<CityWorld, 2>, kTexture)},
-        {"cityCard4", Fill(&WorldCard<CityWorld, 3>, kTexture)},
-        {"beachCard", Fill(&WorldCard<BeachWorld>, kTexture)},
-        {"beachCard2", Fill(&WorldCard<BeachWorld, 1>, kTexture)},
-        {"beachCard3", Fill(&WorldCard<BeachWorld, 2>, kTexture)},
-        {"beachCard4", Fill(&WorldCard<BeachWorld, 3>, kTexture)},
-        {"lockedCard", Fill(&LockedCard, kTexture)},
-        {"frame", Fill(&Frame, kTexture)},
-        {"backdrop", Fill(&Backdrop, kTexture)},
+        {"jungleWorld", Picture(&WorldFill<JungleWorld>)},
+        {"cityWorld", Picture(&WorldFill<CityWorld>)},
+        {"beachWorld", Picture(&WorldFill<BeachWorld>)},
+        {"jungleCard", Picture(&WorldCard<JungleWorld>)},
+        {"jungleCard2", Picture(&WorldCard<JungleWorld, 1>)},
+        {"jungleCard3", Picture(&WorldCard<JungleWorld, 2>)},
+        {"jungleCard4", Picture(&WorldCard<JungleWorld, 3>)},
+        {"cityCard", Picture(&WorldCard<CityWorld>)},
+        {"cityCard2", Picture(&WorldCard<CityWorld, 1>)},
+        {"cityCard3", Picture(&WorldCard<CityWorld, 2>)},
+        {"cityCard4", Picture(&WorldCard<CityWorld, 3>)},
+        {"beachCard", Picture(&WorldCard<BeachWorld>)},
+        {"beachCard2", Picture(&WorldCard<BeachWorld, 1>)},
+        {"beachCard3", Picture(&WorldCard<BeachWorld, 2>)},
+        {"beachCard4", Picture(&WorldCard<BeachWorld, 3>)},
+        {"lockedCard", Picture(&LockedCard)},
+        {"frame", Picture(&Frame)},
+        {"backdrop", Picture(&Backdrop)},
     };
     for (const Named& n : catalogue) sling::UIArt::Register(n.name, n.art);
 }

@@ -127,7 +127,14 @@ TEST_F(SceneButtonsTest, NoExitIsADeadEnd) {
     for (const char* scene : {"levelselection", "loading", "mainscene"}) {
         h.Frame();
         ASSERT_EQ(h.rt().activeScene()->name(), scene);
-        if (std::string(scene) == "levelselection") At("JunglePanel/Page2/Level6").Press();
+        if (std::string(scene) == "levelselection") {
+            // Level 6 is open now and carries the next-level marker.
+            EXPECT_TRUE(
+                Canvas().transform()->Find("JunglePanel/Page2/Level6/Marker")->gameObject()->activeSelf());
+            EXPECT_FALSE(
+                Canvas().transform()->Find("JunglePanel/Page2/Level5/Marker")->gameObject()->activeSelf());
+            At("JunglePanel/Page2/Level6").Press();
+        }
         if (std::string(scene) == "loading") h.RunSeconds(0.6f);
     }
     EXPECT_EQ(gm().currentLevel, 5);
