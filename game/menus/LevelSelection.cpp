@@ -45,19 +45,18 @@ bool LevelPanel::Has(bool set, const std::string& what) {
 
 void LevelPanel::Start() {
     const int P = Progress();
-    // 1. The menu music.
     StartMusic();
     BeforeMarker();
-    // 3. The marker on the next level to play.
+    // The marker on the next level to play.
     if (P >= 0 && P < static_cast<int>(LvlBtns.size()) && LvlBtns[P]) {
         Transform* button = LvlBtns[P]->transform();
         if (Has(button->childCount() > 0, fmt::format("LvlBtns[{}] has no marker child", P)))
             button->GetChild(0)->gameObject()->SetActive(true);
     }
-    // 4. The last-chosen level.
+    // The last-chosen level.
     level = Prefs::GetInt(levelKey);
-    // 5. Icons up to the progress, locks above it. An unlocked level beyond the icons, or a locked one
-    //    beyond the lock pictures, keeps the scene's picture.
+    // Icons up to the progress, locks above it. An unlocked level beyond the icons, or a locked one
+    // beyond the lock pictures, keeps the scene's picture.
     for (int j = 0; j < kLevels; ++j) {
         GameObject* button = j < static_cast<int>(LvlBtns.size()) ? LvlBtns[j].Get() : nullptr;
         Image* image = ImageOf(button);
@@ -67,7 +66,7 @@ void LevelPanel::Start() {
         if (P < j && j < static_cast<int>(lockImage.size())) image->sprite = lockImage[j];
     }
     AfterPictures();
-    // 7. The page of the progress; a progress past the last level (an edited store) shows the last page.
+    // The page of the progress; a progress past the last level (an edited store) shows the last page.
     _index = std::clamp(P / 4, 0, kPages - 1);
     if (ShowsBackgroundAtStart()) ShowBackground(_index);
     TurnOnandOffStages(_index);
