@@ -16,6 +16,12 @@ bool Blank(char c) {
     return c == ' ' || c == '\t';
 }
 
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && Blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && Blank(text.back())) text.remove_suffix(1);
+    return std::string(text);
+}
+
 /// One line cut into words, remembering where each ends so a command can take the rest as text.
 class Words {
 public:
@@ -104,9 +110,7 @@ public:
         } else if (word == "key") {
             if (words_.size() < 2) return wrongWords();
             c.op = Op::Key;
-            c.name = std::string(words_.RestAfter(0));
-            while (!c.name.empty() && Blank(c.name.back())) c.name.pop_back();
-            while (!c.name.empty() && Blank(c.name.front())) c.name.erase(0, 1);
+            c.name = Trimmed(words_.RestAfter(0));
             auto key = KeyFromSdlName(c.name);
             if (!key) return fail("key: " + Quoted(c.name) + " is not an SDL key name the game reads");
             c.keyCode = *key;
@@ -152,7 +156,7 @@ public:
         } else if (word == "screenshot") {
             if (words_.size() < 2) return wrongWords();
             c.op = Op::Screenshot;
-            c.name = std::string(words_.RestAfter(0));
+            c.name = Trimmed(words_.RestAfter(0));
             if (c.name.size() < 5 || c.name.compare(c.name.size() - 4, 4, ".png") != 0)
                 return fail("screenshot: " + Quoted(c.name) + " is not a file name ending .png");
         } else if (word == "prefs") {

@@ -1,9 +1,11 @@
 // The text of a script for `slingstunt script`: one command per line, read whole before anything
 // runs, so a malformed line stops the script before its first frame. The grammar is in
 // docs/scripting.md. Words are separated by spaces or tabs; where a command ends in free text
-// (`expect text`, `expect pref`, `prefs set`, `screenshot`) that text is the rest of the line after
-// the single space that follows the last word before it, kept as written (only a carriage return at the
-// end of the line is dropped). Blank lines and lines whose first word starts with '#' are skipped.
+// (`expect text`, `expect pref`, `prefs set`) that text is the rest of the line after the single space
+// that follows the last word before it, kept as written (only a carriage return at the end of the
+// line is dropped); the names `key` and `screenshot` take (a key name with a space, a file name) are
+// the rest of the line without blanks around it. Blank lines and lines whose first word starts with
+// '#' are skipped.
 #pragma once
 
 #include <cstdint>

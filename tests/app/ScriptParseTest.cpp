@@ -80,7 +80,7 @@ TEST(ScriptParse, EveryCommandReadsItsWords) {
     EXPECT_EQ(c.value, "1000");
     EXPECT_EQ(One("expect pref Firstdate").value, "");
 
-    c = One("screenshot shots/main menu.png");
+    c = One("screenshot  shots/main menu.png ");
     EXPECT_EQ(c.op, Op::Screenshot);
     EXPECT_EQ(c.name, "shots/main menu.png");
 
