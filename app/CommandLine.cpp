@@ -28,6 +28,73 @@ CLI::Validator NumberIn(double min, double max) {
         "NUMBER in [" + range + "]");
 }
 
+std::optional<sling::TimeSpan> ParseDuration(std::string_view text) {
+    // The calendar's whole span, 0001-01-01 to 9999-12-31: no offset beyond it means anything.
+    constexpr std::int64_t kLimitMs = std::int64_t{3'652'059} * 86'400'000;
+    constexpr struct {
+        char unit;
+        std::int64_t ms;
+    } kUnits[] = {{'d', 86'400'000}, {'h', 3'600'000}, {'m', 60'000}, {'s', 1000}};
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    if (at == text.size()) return std::nullopt;
+    std::int64_t total = 0;
+    std::size_t nextUnit = 0;  // units must come largest first, each once
+    while (at < text.size()) {
+        std::int64_t number = 0;
+        const std::size_t start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+            number = number * 10 + (text[at++] - '0');
+            if (number > kLimitMs) return std::nullopt;
+        }
+        if (at == start || at == text.size()) return std::nullopt;
+        std::size_t u = nextUnit;
+        while (u < std::size(kUnits) && kUnits[u].unit != text[at]) ++u;
+        if (u == std::size(kUnits)) return std::nullopt;
+        ++at;
+        nextUnit = u + 1;
+        if (number > (kLimitMs - total) / kUnits[u].ms) return std::nullopt;
+        total += number * kUnits[u].ms;
+    }
+    return sling::TimeSpan::FromMilliseconds(negative ? -total : total);
+}
+
+std::string DurationText(sling::TimeSpan span) {
+    const std::int64_t ms = span.Ticks();
+    std::uint64_t left = ms < 0 ? 0 - static_cast<std::uint64_t>(ms) : static_cast<std::uint64_t>(ms);
+    std::string text = ms < 0 ? "-" : "+";
+    constexpr struct {
+        char unit;
+        std::uint64_t ms;
+    } kUnits[] = {{'d', 86'400'000}, {'h', 3'600'000}, {'m', 60'000}};
+    for (const auto& u : kUnits)
+        if (left >= u.ms) {
+            text += std::to_string(left / u.ms) + u.unit;
+            left %= u.ms;
+        }
+    if (left > 0 || text.size() == 1) {
+        text += std::to_string(left / 1000);
+        if (left % 1000 != 0) {
+            std::string fraction = std::to_string(1000 + left % 1000).substr(1);
+            while (fraction.back() == '0') fraction.pop_back();
+            text += "." + fraction;
+        }
+        text += 's';
+    }
+    return text;
+}
+
+CLI::Validator Duration() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return ParseDuration(text)
+                       ? std::string()
+                       : "expected a duration such as +26h, -90m or +1d2h, got \"" + text + "\"";
+        },
+        "DURATION");
+}
+
 CLI::Validator NotEmpty() {
     return CLI::Validator(
         [](std::string& text) { return text.empty() ? "must not be empty" : std::string(); }, "");

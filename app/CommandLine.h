@@ -4,8 +4,12 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "engine/core/DateTime.h"
 
 namespace CommandLine {
 
@@ -20,6 +24,16 @@ CLI::Validator NotEmpty();
 /// for anything else (signs, spaces, "X").
 bool ParseSize(const std::string& text, int& width, int& height);
 CLI::Validator ScreenSize();
+
+/// A span of game-clock time (--clock-offset, a script's `clock`): an optional sign, then whole
+/// numbers each followed by its unit, d, h, m or s, the larger units first and each at most once:
+/// "+26h", "-90m", "+7d", "30s", "+1d2h30m". Anything else (no unit, a fraction, a space, an upper-case
+/// unit, "2h1d") or more than 9999 years either way gives nullopt.
+std::optional<sling::TimeSpan> ParseDuration(std::string_view text);
+/// The same form of a span, with its sign and its largest units: "+1d2h", "-1h30m", "+0s"; a
+/// fraction of a second shows as decimals of the seconds ("+1.5s").
+std::string DurationText(sling::TimeSpan span);
+CLI::Validator Duration();
 
 /// Why `path` cannot be written as a file (created, or replaced when it is there), or empty when it
 /// can. Asks the file system itself: a missing folder, a folder in its place, a name too long or no

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeStepper.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderModule.h"
@@ -34,4 +35,19 @@ int RunPlayWindow(sling::Runtime& rt) {
         window->WaitForNextFrame(sling::Time::targetFrameRate());
     }
     return 0;
+}
+
+bool RunScriptedWindowFrame(sling::Runtime& rt) {
+    sling::Window* window = sling::GameWindow();
+    if (!window) return false;
+    std::vector<sling::InputEvent> events;
+    window->PollEvents(events);
+    for (const sling::InputEvent& e : events) {
+        if (e.type == sling::InputEventType::Quit) return false;
+        if (e.type == sling::InputEventType::Resize) rt.PushEvent(e);
+    }
+    rt.Frame(sling::FrameStepper::kFrameSeconds);
+    window->Present();
+    window->WaitForNextFrame(60);
+    return true;
 }

@@ -58,6 +58,9 @@ bool GameSession::Start(std::string& error) {
         error = std::string(kBootPrefab) + ": the boot prefab could not be copied";
         return false;
     }
+    // Named as the prefab is ("Services", not "Services(Clone)"): there is only ever this one, and
+    // scripts name its objects by path.
+    services->name = boot->root()->name;
     sling::DontDestroyOnLoad(services);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "app/PlayWindow.h"
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
+#include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -61,6 +62,11 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the random generator")->check(CommandLine::NotEmpty());
     app.add_option("--size", size, "Screen size for headless runs and screenshots, WxH (default 1280x720)")
         ->check(CommandLine::ScreenSize());
+    std::string clockOffset;
+    app.add_option("--clock-offset", clockOffset,
+                   "Moves the game clock that locks, countdowns and daily rewards read, e.g. +26h, -90m, "
+                   "+7d, +1d2h (default +0s)")
+        ->check(CommandLine::Duration());
     PrefsCommand prefs(app);
     std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
     for (auto& c : commands) c->Define(app);
@@ -84,6 +90,9 @@ int main(int argc, char** argv) {
         CommandLine::ParseSize(size, options.width, options.height);
         sling::Platform::SetVersion(kVersion);
         sling::Random::InitState(seed);
+        if (!clockOffset.empty())
+            sling::DateTime::SetClockOffset(
+                CommandLine::ParseDuration(clockOffset).value_or(sling::TimeSpan()));
 
         if (prefs.Chosen()) return prefs.Run(options.dataDir);
         for (auto& c : commands)

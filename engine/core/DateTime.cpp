@@ -48,6 +48,11 @@ std::function<DateTime()>& ClockOverride() {
     return clock;
 }
 
+TimeSpan& ClockOffsetValue() {
+    static TimeSpan offset;
+    return offset;
+}
+
 std::int64_t ClampTicks(double ticks) {
     if (!(ticks >= 0.0)) return 0;  // NaN too
     if (ticks >= static_cast<double>(kMaxTicks)) return kMaxTicks;
@@ -117,6 +122,18 @@ DateTime DateTime::FromTicks(std::int64_t ms) {
 }
 
 DateTime DateTime::Now() {
+    return WallClock().Add(ClockOffsetValue());
+}
+
+void DateTime::SetClockOffset(TimeSpan offset) {
+    ClockOffsetValue() = offset;
+}
+
+TimeSpan DateTime::ClockOffset() {
+    return ClockOffsetValue();
+}
+
+DateTime DateTime::WallClock() {
     if (const auto& clock = ClockOverride()) return clock();
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
@@ -173,6 +190,30 @@ std::string DateTime::ToText() const {
     const Civil c = CivilFromDays(ms_ / kMsPerDay - kDaysToEpoch);
     return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}.{:03}", c.year, c.month, c.day, Hour(), Minute(),
                        Second(), Millisecond());
+}
+
+std::string DateTime::ToRoundTrip() const {
+    const Civil c = CivilFromDays(ms_ / kMsPerDay - kDaysToEpoch);
+    std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", c.year, c.month, c.day, Hour(),
+                                   Minute(), Second());
+    if (Millisecond() != 0) text += fmt::format(".{:03}", Millisecond());
+    return text;
+}
+
+bool DateTime::TryParseRoundTrip(std::string_view text, DateTime& out) {
+    out = MinValue;
+    // yyyy-MM-ddTHH:mm:ss[.fff]
+    if (text.size() != 19 && text.size() != 23) return false;
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
+        return false;
+    auto y = Digits(text, 0, 4), mo = Digits(text, 5, 2), d = Digits(text, 8, 2);
+    auto h = Digits(text, 11, 2), mi = Digits(text, 14, 2), s = Digits(text, 17, 2);
+    std::optional<int> ms = 0;
+    if (text.size() == 23) ms = text[19] == '.' ? Digits(text, 20, 3) : std::nullopt;
+    if (!y || !mo || !d || !h || !mi || !s || !ms) return false;
+    if (!IsValid(*y, *mo, *d, *h, *mi, *s, *ms)) return false;
+    out = DateTime(*y, *mo, *d, *h, *mi, *s, *ms);
+    return true;
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view text) {

@@ -2,8 +2,13 @@
 // A DateTime is a wall-clock reading with no time zone attached: arithmetic is plain calendar arithmetic
 // (a day is always 24 hours). The calendar is the proleptic Gregorian one, years 1 to 9999.
 //
-// Text form: one invariant, locale-free form, "2026-12-22 19:50:07.123", that ToText writes and Parse
-// reads back exactly.
+// The game clock: Now is the local wall clock (or a test's override) plus one offset, which the
+// command line (--clock-offset) and scripts (`clock +24h`) move. Every date-time the game reads comes
+// from Now, so locks, countdowns and daily rewards all see the same moved clock.
+//
+// Text forms, both invariant and locale-free: ToText/Parse, "2026-12-22 19:50:07.123", for log lines
+// and tools; ToRoundTrip/TryParseRoundTrip, "2026-12-22T19:50:07", for date-times written to the
+// preference store.
 #pragma once
 
 #include <compare>
@@ -68,10 +73,16 @@ public:
                         int millisecond = 0);
     static int DaysInMonth(int year, int month);
 
-    /// The local wall-clock time now, to the millisecond; or the override's answer when one is set.
+    /// The game clock: the local wall-clock time now, to the millisecond (or the override's answer
+    /// when one is set), plus the clock offset; clamped to MinValue..MaxValue.
     static DateTime Now();
     /// Replaces the clock that Now reads (tests, reproducible runs); an empty function restores it.
+    /// The offset still applies on top of it.
     static void SetClockOverride(std::function<DateTime()> clock);
+    /// Moves the game clock: Now reads this much later (earlier when negative) than the clock.
+    static void SetClockOffset(TimeSpan offset);
+    /// What Now adds to the clock it reads; zero until set.
+    static TimeSpan ClockOffset();
 
     int Year() const;
     int Month() const;  ///< 1..12
@@ -99,11 +110,23 @@ public:
     /// that does not exist (month 13, 30 February), gives nullopt and the caller decides.
     static std::optional<DateTime> Parse(std::string_view text);
 
+    /// The store's form: "yyyy-MM-ddTHH:mm:ss", e.g. "2026-12-24T17:05:09", followed by ".fff" only
+    /// when the millisecond is not 0, so every value reads back exactly.
+    std::string ToRoundTrip() const;
+    /// Reads the ToRoundTrip form (with or without ".fff") and nothing else: no spaces, no other
+    /// separator, no time zone, no date or time that does not exist. True with the value in `out`;
+    /// false with `out` = MinValue, a moment long past, so a lock whose end does not parse has
+    /// ended.
+    static bool TryParseRoundTrip(std::string_view text, DateTime& out);
+
     /// Milliseconds since MinValue.
     constexpr std::int64_t Ticks() const { return ms_; }
     static DateTime FromTicks(std::int64_t ms);
 
 private:
+    /// The clock Now reads before its offset: the override, else the local wall clock.
+    static DateTime WallClock();
+
     std::int64_t ms_ = 0;
 };
 

@@ -45,12 +45,17 @@ AppResult RunApp(const std::vector<std::string>& args, const AppRunOptions& opti
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const std::string workDir = options.workDir.string();
+    const std::string input = options.input.string();
 
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
         dup2(err[1], 2);
+        if (!input.empty()) {
+            const int in = open(input.c_str(), O_RDONLY);
+            if (in < 0 || dup2(in, 0) < 0) _exit(124);
+        }
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         setenv("LP_NUM_THREADS", "1", 1);

@@ -39,6 +39,7 @@ struct AppRunOptions {
     std::filesystem::path workDir;  ///< the app's working directory; empty: the test's own
     std::optional<uid_t> user;      ///< run as this user (and its group) when the test runs as root
     int timeoutSeconds = 300;       ///< then the app is killed and timedOut set
+    std::filesystem::path input;    ///< a file the app reads as its standard input; empty: the test's own
 };
 
 /// Runs the game's executable (SLING_APP_PATH) with `args`, SDL_VIDEODRIVER=offscreen,

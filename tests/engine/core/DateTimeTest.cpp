@@ -1,7 +1,10 @@
-// Local date-time: calendar parts, arithmetic, spans, the one text form and its parser.
+// Local date-time: calendar parts, arithmetic, spans, the two text forms and their parsers, the game
+// clock's offset.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "engine/core/DateTime.h"
 
@@ -85,6 +88,78 @@ TEST(DateTime, ParseRefusesAnythingButTheOneForm) {
     for (const char* text : bad) EXPECT_FALSE(DateTime::Parse(text).has_value()) << '"' << text << '"';
 }
 
+TEST(DateTime, RoundTripFormReadsBackEveryValueExactly) {
+    struct Case {
+        DateTime value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {DateTime(2026, 12, 24, 17, 5, 9), "2026-12-24T17:05:09"},
+        {DateTime(2026, 12, 24, 17, 5, 9, 40),
+         "2026-12-24T17:05:09.040"},  // the fraction only when there is one
+        {DateTime(2024, 2, 29, 23, 59, 59, 999), "2024-02-29T23:59:59.999"},  // a leap day
+        {DateTime(2000, 2, 29), "2000-02-29T00:00:00"},                       // a leap century
+        {DateTime::MinValue, "0001-01-01T00:00:00"},
+        {DateTime::MaxValue, "9999-12-31T23:59:59.999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.value.ToRoundTrip(), c.text);
+        DateTime back(1999, 1, 1);
+        ASSERT_TRUE(DateTime::TryParseRoundTrip(c.text, back));
+        EXPECT_EQ(back, c.value);
+    }
+    // Any millisecond of the calendar comes back as it was written.
+    for (std::int64_t ticks : {std::int64_t{1}, std::int64_t{86'399'999}, std::int64_t{63'900'000'000'123}}) {
+        const DateTime t = DateTime::FromTicks(ticks);
+        DateTime back;
+        ASSERT_TRUE(DateTime::TryParseRoundTrip(t.ToRoundTrip(), back)) << t.ToRoundTrip();
+        EXPECT_EQ(back, t);
+    }
+}
+
+TEST(DateTime, RoundTripParseRefusesGarbageAndGivesALongPastMoment) {
+    const char* bad[] = {
+        "",
+        "garbage",
+        "2026-12-24",            // a date alone
+        "17:05:09",              // a time alone
+        "2026-12-24 17:05:09",   // the log form's space
+        "2026-12-24t17:05:09",   // lower-case separator
+        "2026-12-24T17:05:09Z",  // no time zones
+        "2026-12-24T17:05:09+01:00",
+        "2026-12-24T17:05",  // seconds are required
+        "2026-12-24T17:05:09.",
+        "2026-12-24T17:05:09.12",
+        "2026-12-24T17:05:09.1234",
+        "2026-12-24T17:05:09,123",
+        " 2026-12-24T17:05:09",
+        "2026-12-24T17:05:09 ",
+        "2026-13-01T00:00:00",  // month 13
+        "2026-00-10T00:00:00",
+        "2026-04-31T00:00:00",
+        "2026-02-29T00:00:00",  // not a leap year
+        "1900-02-29T00:00:00",  // a century that is not a leap year
+        "0000-01-01T00:00:00",
+        "2026-12-24T24:00:00",
+        "2026-12-24T23:60:00",
+        "2026-12-24T23:59:60",  // no leap seconds
+        "+026-12-24T17:05:09",
+        "2026-12-24T17:05:-9",
+        "12/24/2026 5:05:09 PM",  // what a locale's default form looks like
+        "24.12.2026 17:05:09",
+    };
+    for (const char* text : bad) {
+        DateTime out(2030, 1, 1);
+        EXPECT_FALSE(DateTime::TryParseRoundTrip(text, out)) << '"' << text << '"';
+        // A lock whose end does not parse has ended: the value is before any clock reading.
+        EXPECT_EQ(out, DateTime::MinValue) << '"' << text << '"';
+    }
+    DateTime out;
+    const std::string withNul("2026-12-24T17:05:09\0", 20);
+    EXPECT_FALSE(DateTime::TryParseRoundTrip(withNul, out));
+}
+
 TEST(DateTime, ArithmeticCrossesMonthsYearsAndLeapDays) {
     const DateTime newYearsEve(2026, 12, 31, 23, 0, 0);
     ExpectParts(newYearsEve.AddHours(1), {2027, 1, 1, 0, 0, 0, 0});
@@ -160,6 +235,38 @@ TEST(DateTime, NowIsLocalTimeUnlessOverridden) {
     EXPECT_EQ(DateTime::Now(), fixed);
     DateTime::SetClockOverride({});
     EXPECT_NE(DateTime::Now(), fixed);
+}
+
+TEST(DateTime, TheClockOffsetMovesNowAndNothingElse) {
+    const DateTime fixed(2026, 12, 24, 17, 5, 9);
+    DateTime::SetClockOverride([&] { return fixed; });
+    EXPECT_EQ(DateTime::ClockOffset(), TimeSpan());
+    DateTime::SetClockOffset(TimeSpan::FromHours(26));
+    EXPECT_EQ(DateTime::ClockOffset(), TimeSpan::FromHours(26));
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 12, 25, 19, 5, 9));
+    DateTime::SetClockOffset(DateTime::ClockOffset() + TimeSpan::FromMinutes(-90));
+    EXPECT_EQ(DateTime::Now(), DateTime(2026, 12, 25, 17, 35, 9));
+    // A lock set now for a day ends when the clock has been moved a day on.
+    const DateTime lockEnd = DateTime::Now().AddDays(1);
+    EXPECT_LT(DateTime::Now(), lockEnd);
+    DateTime::SetClockOffset(DateTime::ClockOffset() + TimeSpan::FromDays(1));
+    EXPECT_GE(DateTime::Now(), lockEnd);
+    // Far past either end of the calendar, Now stops at the end.
+    DateTime::SetClockOffset(TimeSpan::FromDays(-1e7));
+    EXPECT_EQ(DateTime::Now(), DateTime::MinValue);
+    DateTime::SetClockOffset(TimeSpan::FromDays(1e7));
+    EXPECT_EQ(DateTime::Now(), DateTime::MaxValue);
+    DateTime::SetClockOffset(TimeSpan());
+    EXPECT_EQ(DateTime::Now(), fixed);
+    DateTime::SetClockOverride({});
+
+    // On the real clock too.
+    DateTime::SetClockOffset(TimeSpan::FromDays(7));
+    const DateTime moved = DateTime::Now();
+    DateTime::SetClockOffset(TimeSpan());
+    const double apart = (moved - DateTime::Now()).TotalDays();
+    EXPECT_GT(apart, 6.99);
+    EXPECT_LT(apart, 7.01);
 }
 
 }  // namespace
