@@ -537,6 +537,20 @@ Obj Hud() {
                       {"callback", {Ui::Call("Canvas/Hud/Joystick#Joystick", "JoyStickReleased")}}}}}}));
     hud.Child(knob);
 
+    // The camera switch, for a phone player without a C key: at the bottom right under the right
+    // thumb, below the upgrade buttons (which hide at the pull anyway) and far from the banners. It
+    // shows from the launch until the shot's outcome comes up; each press moves the view camera on
+    // to its next viewpoint and, after the last, back to the chase view.
+    const std::string views = "CameraRig/Main Camera#VehicleCamera";
+    hud.Child(Ui::Round("CameraButton", {1, 0}, {-84, 84}, 88, "camera", {Ui::Call(views, "CamSwitch")})
+                  .Inactive());
+    hud.Add(Comp("CameraSwitchButton", {{"button", "Canvas/Hud/CameraButton"},
+                                        {"viewCamera", views},
+                                        {"covers",
+                                         {"Canvas/FailPopup", "Canvas/PausePopup", "Canvas/SuccessPanel",
+                                          "Canvas/NextShotPanel", "Canvas/BuyShotPanel", "Canvas/SkipPanel",
+                                          "Canvas/InstructionPanel", "Canvas/TutorialComplete"}}}));
+
     hud.Child(
         Ui::Label("UpdatedNotice", {0.5f, 0.5f}, {0, 200}, {600, 40}, "Upgraded!", 28, kGold).Inactive());
     return hud;

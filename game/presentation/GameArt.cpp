@@ -163,6 +163,16 @@ void Video(V2 q, Px px, ArtPaint& out) {
     out.Cut(px(Sdf::Polygon(q, tri, 3)));
 }
 
+/// A still camera seen from the front: the body with its viewfinder on top and a ringed lens.
+void CameraIcon(V2 q, Px px, ArtPaint& out) {
+    const V2 lens{0.5f, 0.43f};
+    float body = std::min(Sdf::Box(q, lens, {0.42f, 0.26f}, 0.07f),
+                          Sdf::Box(q, {0.34f, 0.72f}, {0.13f, 0.07f}, 0.03f));
+    out.Grey(px(body), 1.0f);
+    out.Cut(px(Sdf::Circle(q, lens, 0.18f)));
+    out.Grey(px(Sdf::Circle(q, lens, 0.1f)), 1.0f);
+}
+
 void Check(V2 q, Px px, ArtPaint& out) {
     float d = std::min(Sdf::Segment(q, {0.18f, 0.52f}, {0.42f, 0.26f}, 0.08f),
                        Sdf::Segment(q, {0.42f, 0.26f}, {0.84f, 0.76f}, 0.08f));
@@ -258,29 +268,18 @@ void RegisterGameArt() {
     VectorArt wheel = Fill(&WheelSegment, kTexture * 4 / 3);
     wheel.pivot = {0.5f, 0.0f};  // turned about the wheel's centre, at the middle of its bottom edge
     const Named catalogue[] = {
-        {"panel", Fill(&Panel, kTexture)},
-        {"button", Fill(&Button, kTexture / 3)},
-        {"pill", Fill(&Pill, kTexture / 3)},
-        {"badge", Icon(&IconShade<Badge>)},
-        {"circle", Icon(&IconShade<Circle>)},
-        {"ring", Icon(&IconShade<Ring>)},
-        {"knob", Icon(&IconShade<Knob>)},
-        {"star", Icon(&IconShade<Star>)},
-        {"coin", Icon(&IconShade<Coin>)},
-        {"lock", Icon(&IconShade<Lock>)},
-        {"arrowLeft", Icon(&IconShade<ArrowLeft>)},
-        {"arrowRight", Icon(&IconShade<ArrowRight>)},
-        {"arrowUp", Icon(&IconShade<ArrowUp>)},
-        {"arrowDown", Icon(&IconShade<ArrowDown>)},
-        {"play", Icon(&IconShade<Play>)},
-        {"pause", Icon(&IconShade<Pause>)},
-        {"home", Icon(&IconShade<Home>)},
-        {"restart", Icon(&IconShade<Restart>)},
-        {"music", Icon(&IconShade<Music>)},
-        {"video", Icon(&IconShade<Video>)},
-        {"check", Icon(&IconShade<Check>)},
-        {"cross", Icon(&IconShade<Cross>)},
-        {"wheelSegment", wheel},
+        {"panel", Fill(&Panel, kTexture)},          {"button", Fill(&Button, kTexture / 3)},
+        {"pill", Fill(&Pill, kTexture / 3)},        {"badge", Icon(&IconShade<Badge>)},
+        {"circle", Icon(&IconShade<Circle>)},       {"ring", Icon(&IconShade<Ring>)},
+        {"knob", Icon(&IconShade<Knob>)},           {"star", Icon(&IconShade<Star>)},
+        {"coin", Icon(&IconShade<Coin>)},           {"lock", Icon(&IconShade<Lock>)},
+        {"arrowLeft", Icon(&IconShade<ArrowLeft>)}, {"arrowRight", Icon(&IconShade<ArrowRight>)},
+        {"arrowUp", Icon(&IconShade<ArrowUp>)},     {"arrowDown", Icon(&IconShade<ArrowDown>)},
+        {"play", Icon(&IconShade<Play>)},           {"pause", Icon(&IconShade<Pause>)},
+        {"home", Icon(&IconShade<Home>)},           {"restart", Icon(&IconShade<Restart>)},
+        {"music", Icon(&IconShade<Music>)},         {"video", Icon(&IconShade<Video>)},
+        {"camera", Icon(&IconShade<CameraIcon>)},   {"check", Icon(&IconShade<Check>)},
+        {"cross", Icon(&IconShade<Cross>)},         {"wheelSegment", wheel},
     };
     for (const Named& n : catalogue) sling::UIArt::Register(n.name, n.art);
 }
