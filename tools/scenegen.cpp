@@ -1250,6 +1250,13 @@ bool WriteStuntCar() {
         car.Child(flame);
     }
     car.Child(Obj("SparkPos").At({0, 0.8f, 2.0f}));
+    // The stunt car's own camera rig: it puts itself 20 behind and 6 above the car, pitched down 22
+    // degrees, and from the throw on draws a new sideways offset every 5 s. Its camera sits below
+    // the chase camera (a lower depth), so in the gameplay scene the chase view still shows.
+    Obj rig("FollowRig");
+    rig.Add(Comp("CameraFollow", {{"offsetXrange", 3}, {"nextShot", "scene:Canvas/NextShotPanel"}}));
+    rig.Add(Comp("Camera", {{"fieldOfView", 55}, {"depth", -1}, {"farClipPlane", 800}}));
+    car.Child(rig);
     ordered_json course = {
         {"prefab", "courses/testcourse"},
         {"overrides",
