@@ -4,6 +4,7 @@
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
+#include "game/cameras/CameraSwitchButton.h"
 #include "game/cameras/VehicleCamera.h"
 #include "game/level/BalanceGate.h"
 #include "game/level/CarLogic.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes() {
     RegisterType<C_Camera>();
     RegisterType<CameraFollow>();
     RegisterType<VehicleCamera>();
+    RegisterType<CameraSwitchButton>();
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();

@@ -137,6 +137,7 @@ bool WriteMaterials() {
     ok &= Material("course/ramp", textured({0.90f, 0.30f, 0.18f}, "builtin/grid", 1.0f, 0.3f));
     ok &= Material("course/pillar", gen::Material({0.62f, 0.62f, 0.6f}, 0.1f));
     ok &= Material("course/barrier", gen::Material({0.95f, 0.85f, 0.15f}, 0.4f));
+    ok &= Material("course/obstacle", textured({0.95f, 0.3f, 0.2f}, "builtin/stripes", 1.0f, 0.35f));
     ok &= Material("course/finish", textured({1, 1, 1}, "builtin/checker", 0.25f, 0.3f));
     ok &= Material("course/banner", gen::Material({0.1f, 0.55f, 0.95f}, 0.5f));
     ok &= Material("course/ground", textured({0.30f, 0.55f, 0.25f}, "builtin/grid", 0.05f, 0.05f));
@@ -306,6 +307,27 @@ Obj Coins() {
     return coins;
 }
 
+/// Two crash barriers on the launch lane, one on either side of a straight corridor 3.6 wide: a shot
+/// pulled straight down passes between them, one whose knob drifted sideways on the pull (the car
+/// then sits off the middle of the sling, about 0.025 units per unit of drift) runs into one at full
+/// speed. Each is an obstacle: the car crashes on it and its shot ends.
+Obj Obstacles() {
+    Obj group("Obstacles");
+    const float inner = 1.8f, depth = 3.8f, height = 2.4f, length = 3.0f;
+    const struct {
+        const char* name;
+        float x, side;
+    } spots[] = {{"ObstacleL", -40.0f, -1.0f}, {"ObstacleR", -56.0f, 1.0f}};
+    for (auto& s : spots) {
+        Obj o = Block(s.name, {s.x, height / 2, s.side * (inner + depth / 2)}, {length, height, depth},
+                      Mat("course/obstacle"), 0.5f);
+        o.Tag("obstacle").Layer("Obstacle");
+        o.Add(Comp("C_Obstable", {{"obstacleName", "Crash barrier"}, {"points", 10}}));
+        group.Child(o);
+    }
+    return group;
+}
+
 bool WriteCourse() {
     const Course c;
     Obj course("TestCourse");
@@ -380,6 +402,8 @@ bool WriteCourse() {
                            {(c.laneStart + c.laneEnd) / 2, 0.4f, side * (c.laneWidth / 2 + 0.25f)},
                            {c.laneStart - c.laneEnd, 0.8f, 0.5f}, Mat("course/barrier")));
     }
+
+    course.Child(Obstacles());
 
     // Pillars under the lane and the deck, and the ground far below.
     Obj pillars("Pillars");
@@ -536,6 +560,20 @@ Obj Hud() {
                     {{{"eventID", "PointerUp"},
                       {"callback", {Ui::Call("Canvas/Hud/Joystick#Joystick", "JoyStickReleased")}}}}}}));
     hud.Child(knob);
+
+    // The camera switch, for a phone player without a C key: at the bottom right under the right
+    // thumb, below the upgrade buttons (which hide at the pull anyway) and far from the banners. It
+    // shows from the launch until the shot's outcome comes up; each press moves the view camera on
+    // to its next viewpoint and, after the last, back to the chase view.
+    const std::string views = "CameraRig/Main Camera#VehicleCamera";
+    hud.Child(Ui::Round("CameraButton", {1, 0}, {-84, 84}, 88, "camera", {Ui::Call(views, "CamSwitch")})
+                  .Inactive());
+    hud.Add(Comp("CameraSwitchButton", {{"button", "Canvas/Hud/CameraButton"},
+                                        {"viewCamera", views},
+                                        {"covers",
+                                         {"Canvas/FailPopup", "Canvas/PausePopup", "Canvas/SuccessPanel",
+                                          "Canvas/NextShotPanel", "Canvas/BuyShotPanel", "Canvas/SkipPanel",
+                                          "Canvas/InstructionPanel", "Canvas/TutorialComplete"}}}));
 
     hud.Child(
         Ui::Label("UpdatedNotice", {0.5f, 0.5f}, {0, 200}, {600, 40}, "Upgraded!", 28, kGold).Inactive());
@@ -1236,6 +1274,13 @@ bool WriteStuntCar() {
         car.Child(flame);
     }
     car.Child(Obj("SparkPos").At({0, 0.8f, 2.0f}));
+    // The stunt car's own camera rig: it puts itself 20 behind and 6 above the car, pitched down 22
+    // degrees, and from the throw on draws a new sideways offset every 5 s. Its camera sits below
+    // the chase camera (a lower depth), so in the gameplay scene the chase view still shows.
+    Obj rig("FollowRig");
+    rig.Add(Comp("CameraFollow", {{"offsetXrange", 3}, {"nextShot", "scene:Canvas/NextShotPanel"}}));
+    rig.Add(Comp("Camera", {{"fieldOfView", 55}, {"depth", -1}, {"farClipPlane", 800}}));
+    car.Child(rig);
     ordered_json course = {
         {"prefab", "courses/testcourse"},
         {"overrides",

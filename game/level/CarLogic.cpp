@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/cameras/CameraFollow.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/LevelEvents.h"
@@ -74,7 +75,8 @@ void CarLogic::ApplyForce() {
         body->AddRelativeForce(Vector3(0, 0, speedFactorFromJoystick * static_cast<float>(speed)));
     notShooted = false;
     if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(false);
-    // The fixed camera rig would pick a new side offset here; the gameplay scene has none.
+    // The fixed camera rig picks a new side offset, and from now on another every 5 s.
+    CameraFollow::Offset = true;
     Invoke("PrepareForNextShoot", 8.0f);
     SetShown(sling, false);
 }

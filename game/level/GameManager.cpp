@@ -102,7 +102,9 @@ void GameManager::Start() {
     if (TimeReward::instance && TimeReward::instance->mainscorce) {
         AudioSource& music = *TimeReward::instance->mainscorce;
         music.clip = TimeReward::instance->mainsceneaudio;
-        music.Play();
+        // With the music switched off the source is disabled and stays silent: it gets the clip
+        // for when the music comes back, and no play that would only say it plays nothing.
+        if (music.isActiveAndEnabled()) music.Play();
     }
 }
 

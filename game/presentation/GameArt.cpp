@@ -164,6 +164,16 @@ void Video(V2 q, Px px, ArtPaint& out) {
     out.Cut(px(Sdf::Polygon(q, tri, 3)));
 }
 
+/// A still camera seen from the front: the body with its viewfinder on top and a ringed lens.
+void CameraIcon(V2 q, Px px, ArtPaint& out) {
+    const V2 lens{0.5f, 0.43f};
+    float body = std::min(Sdf::Box(q, lens, {0.42f, 0.26f}, 0.07f),
+                          Sdf::Box(q, {0.34f, 0.72f}, {0.13f, 0.07f}, 0.03f));
+    out.Grey(px(body), 1.0f);
+    out.Cut(px(Sdf::Circle(q, lens, 0.18f)));
+    out.Grey(px(Sdf::Circle(q, lens, 0.1f)), 1.0f);
+}
+
 void Check(V2 q, Px px, ArtPaint& out) {
     float d = std::min(Sdf::Segment(q, {0.18f, 0.52f}, {0.42f, 0.26f}, 0.08f),
                        Sdf::Segment(q, {0.42f, 0.26f}, {0.84f, 0.76f}, 0.08f));
@@ -500,6 +510,7 @@ void RegisterGameArt() {
         {"restart", Icon(&IconShade<Restart>)},
         {"music", Icon(&IconShade<Music>)},
         {"video", Icon(&IconShade<Video>)},
+        {"camera", Icon(&IconShade<CameraIcon>)},
         {"check", Icon(&IconShade<Check>)},
         {"cross", Icon(&IconShade<Cross>)},
         {"wheelSegment", wheel},

@@ -53,7 +53,10 @@ inline constexpr std::string_view WatchYes = "WatchYes";
 inline constexpr std::string_view TIMER_KEY = "TIMER_KEY";  ///< string: date-time text of the last free spin
 
 // Settings and first-run flags.
+/// int: the main menu's music toggle, 1 = on. Read with MusicWhenAbsent as its default: until the
+/// main menu first writes it, the music plays; a stored 0 (the toggle off) keeps it silent.
 inline constexpr std::string_view Music = "Music";
+inline constexpr int MusicWhenAbsent = 1;
 inline constexpr std::string_view PrivacyPolicy = "PrivacyPolicy";
 inline constexpr std::string_view backMusic = "backMusic";
 inline constexpr std::string_view bgMusicOff = "bgMusicOff";

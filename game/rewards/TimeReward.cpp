@@ -16,6 +16,8 @@ void TimeReward::Awake() {
         instance = this;
         DontDestroyOnLoad(gameObject());
         targetTime = DateTime::Now() + Wait();
+        // The music's switch holds from the first frame, before any scene's start plays on it.
+        SwitchMusic();
     } else if (instance.Get() != this) {
         // The first one keeps its countdown.
         Destroy(gameObject());
@@ -29,7 +31,7 @@ void TimeReward::Awake() {
 void TimeReward::Update() {
     if (Canvas* canvas = GetComponent<Canvas>())
         canvas->SetEnabled(SceneManager::GetActiveScene().name() == "mainmenu" && timeOkNow);
-    if (AudioSource* music = GetComponent<AudioSource>()) music->SetEnabled(Prefs::GetInt(Keys::Music) == 1);
+    SwitchMusic();
 
     const DateTime now = DateTime::Now();
     if (targetTime <= now) {
@@ -42,6 +44,14 @@ void TimeReward::Update() {
         if (Has(static_cast<bool>(displayText), "displayText"))
             displayText->text = CountdownText(remainingTime);
     }
+}
+
+bool TimeReward::MusicOn() {
+    return Prefs::GetInt(Keys::Music, Keys::MusicWhenAbsent) == 1;
+}
+
+void TimeReward::SwitchMusic() {
+    if (AudioSource* music = GetComponent<AudioSource>()) music->SetEnabled(MusicOn());
 }
 
 void TimeReward::ClaimReward() {

@@ -5,7 +5,8 @@
 // `timeCounter`. A second time-reward object removes itself and the first keeps its countdown.
 //
 // Each frame the object also shows its canvas only in the main menu while `timeOkNow` is set, and
-// switches its own audio source (the music, `mainscorce`) on exactly when "Music" is 1.
+// switches its own audio source (the music, `mainscorce`) on exactly when "Music" is 1; a store that
+// has no "Music" yet (a fresh install, before the main menu writes its toggle) counts as 1.
 #pragma once
 
 #include <functional>
@@ -67,6 +68,11 @@ public:
     void HideTimeReward();
     void hidescore();
     void hidescore1();
+
+    /// The music is on: "Music" is 1, or absent (it reads 1 until the main menu writes its toggle).
+    static bool MusicOn();
+    /// Enables the object's own audio source (the music) exactly when MusicOn().
+    void SwitchMusic();
 
     /// The countdown text of a remaining span: its minutes and seconds components, "2 : 5".
     static std::string CountdownText(sling::TimeSpan remaining);

@@ -90,6 +90,28 @@ TEST_F(PlayLoopTest, AWeakPullFailsAndCounts) {
     EXPECT_EQ(Key(r, "Level10"), "(absent)");
 }
 
+TEST_F(PlayLoopTest, AFullPullThatDriftsSidewaysCrashesOnABarrier) {
+    for (const char* aim : {"80", "-80"}) {
+        SCOPED_TRACE(aim);
+        PlayRun r = Play(std::string("--aim ") + aim + " --json");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json& j = r.last;
+        EXPECT_EQ(j["result"], "failed");
+        EXPECT_EQ(j["stars"], 0);
+        EXPECT_EQ(j["failcount"], 1);
+        EXPECT_EQ(j["landing"], nullptr) << "it never left the lane";
+        // The crash about 2 s after the release, the fail popup 2 s after the crash.
+        EXPECT_GT(j["seconds"].get<double>(), 3.0);
+        EXPECT_LT(j["seconds"].get<double>(), 5.0);
+        EXPECT_NE(r.err.find("Crashed"), std::string::npos);
+    }
+    // A small drift stays in the corridor between the barriers.
+    PlayRun near = Play("--aim 40 --json");
+    ASSERT_EQ(near.status, 0) << near.err;
+    EXPECT_EQ(near.last["result"], "won");
+    EXPECT_EQ(near.last["stars"], 3);
+}
+
 TEST_F(PlayLoopTest, AttemptsTakeAnotherCarFromTheFailPopup) {
     PlayRun r = Play("--pull 20 --attempts 3 --json");
     ASSERT_EQ(r.status, 0) << r.err;

@@ -13,7 +13,7 @@
 
 namespace sling::test {
 
-GameSceneTest::GameSceneTest() {
+GameSceneTest::GameSceneTest(HarnessOptions options) : HarnessTest(options) {
     RegisterGameTypes();
 }
 

@@ -29,7 +29,7 @@ bool PassIntro(Harness& h);
 
 class GameSceneTest : public HarnessTest {
 protected:
-    GameSceneTest();
+    explicit GameSceneTest(HarnessOptions options = {});
 
     /// Writes the keys a level pick writes (mode, "CurrentLevel", "Quest"/"NewLevel" of the mode,
     /// "tutorial" 0, "GameRestarted_" 0, "selectedCar") and opens the gameplay scene.

@@ -2,11 +2,15 @@
 // boost flames, the air zones, and the choice it makes 8 s after each throw.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/CameraFollow.h"
 #include "game/level/CarLogic.h"
 #include "game/level/GameManager.h"
 #include "game/level/touchcontroler.h"
@@ -60,6 +64,29 @@ TEST_F(CarLogicTest, TheThrowLaunchesTheCarAndTheChoiceComesEightSecondsLater) {
     EXPECT_EQ(car().nextShotCount, 1);
     for (auto* smoke : {&car().smokewheel1, &car().smokewheel2, &car().smokewheel3, &car().smokewheel4})
         EXPECT_FALSE(Shown(*smoke));
+}
+
+TEST_F(CarLogicTest, TheThrowSetsTheStuntCarsCameraRigDrawingOffsets) {
+    OpenStuntCourse(0, 3);
+    Transform* found = car().transform()->Find("FollowRig");
+    ASSERT_NE(found, nullptr);
+    CameraFollow& rig = *found->gameObject()->GetComponent<CameraFollow>();
+    // The rig rides 20 behind and 6 above the car, looking down over it; the chase view still shows.
+    EXPECT_EQ(rig.transform()->localPosition(), Vector3(0, 6, -20));
+    EXPECT_NEAR(rig.transform()->localEulerAngles().x, 22.0f, 1e-3f);
+    EXPECT_NE(Camera::current(), rig.GetComponent<Camera>());
+    h.Frames(30);
+    EXPECT_EQ(rig.cameraOffset.x, 0.0f) << "no offset while the car waits";
+
+    car().meapllyforce();
+    h.Frame();
+    EXPECT_FALSE(CameraFollow::Offset.value) << "the rig took the throw's flag";
+    const float first = rig.cameraOffset.x;
+    EXPECT_NE(first, 0.0f);
+    EXPECT_LE(std::abs(first), rig.offsetXrange);
+    h.RunSeconds(5.0f);
+    EXPECT_NE(rig.cameraOffset.x, first) << "a new offset 5 s later";
+    EXPECT_LE(std::abs(rig.cameraOffset.x), rig.offsetXrange);
 }
 
 TEST_F(CarLogicTest, TheFirstLevelOffersThreeNextShotsOthersOne) {

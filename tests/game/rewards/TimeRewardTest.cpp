@@ -203,10 +203,42 @@ TEST_F(TimeRewardTest, MusicSourceFollowsTheMusicKeyEveryFrameInEveryScene) {
         EXPECT_FALSE(music.enabled());
         EXPECT_FALSE(music.isPlaying());
     }
-    // Unset is off: only 1 turns the music on.
-    Prefs::DeleteKey(Keys::Music);
+    // Only 1 of the stored values turns the music on; a store without the key (a fresh install,
+    // before the main menu writes its toggle) plays it.
+    Prefs::SetInt(Keys::Music, 2);
     h.Frame();
     EXPECT_FALSE(music.enabled());
+    Prefs::DeleteKey(Keys::Music);
+    h.Frame();
+    EXPECT_TRUE(music.enabled());
+}
+
+TEST_F(TimeRewardTest, TheGameplaySceneStartsItsMusicUnlessItIsSwitchedOff) {
+    struct Case {
+        const char* name;
+        int music;  ///< the stored "Music"; -1 for none
+        bool plays;
+    };
+    const Case cases[] = {{"fresh store", -1, true}, {"toggle on", 1, true}, {"toggle off", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimeReward::instance = nullptr;  // a new run of the game: its own services
+        Prefs::DeleteAll();
+        if (c.music >= 0) Prefs::SetInt(Keys::Music, c.music);
+        Scene("entry");
+        TimeReward* t = Boot();
+        ASSERT_TRUE(t);
+        h.Frame();  // the entry scene's frame: the services have switched the music by now
+        h.ClearLog();
+        ASSERT_TRUE(h.OpenSceneFile("scenes/mainscene.scene.json")) << h.lastError();
+        h.Frames(3);
+        AudioSource& music = *t->mainscorce;
+        EXPECT_EQ(music.clip, t->mainsceneaudio) << "the clip is set either way";
+        EXPECT_EQ(music.enabled(), c.plays);
+        EXPECT_EQ(music.isPlaying(), c.plays);
+        EXPECT_FALSE(h.Logged("plays nothing")) << h.LogText();
+        DestroyImmediate(t->transform()->parent()->gameObject());
+    }
 }
 
 TEST_F(TimeRewardTest, ShowAndHideOperationsAndSortingOrder) {
