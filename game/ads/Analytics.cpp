@@ -14,6 +14,10 @@ void CustomEvent(const std::string& name, const Parameters& parameters) {
     sling::Log::Info(line);
 }
 
+void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+    sling::Log::Infof("analytics custom event: {} {}={}", name, parameter, value);
+}
+
 void BuiltInEvent(const std::string& name) {
     sling::Log::Infof("analytics built-in event: {}", name);
 }
