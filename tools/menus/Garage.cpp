@@ -4,11 +4,13 @@
 // The cars on the stand are the drawn parts of cargen's car prefabs (their bodies, wheels and loose
 // panels, read from the committed prefabs), without the physics; run menugen after cargen. The
 // slings are the gameplay sling's fork in each sling's texture, in materials of their own.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Quaternion.h"
 #include "tools/menus/MenuScenes.h"
 
 namespace {
@@ -119,17 +121,25 @@ bool CarModel(const Car& car, ordered_json& model) {
 
 Obj SlingModel(int s) {
     // The gameplay sling's fork, scaled to the stand and centred on it (its posts stand 2.3 behind its
-    // origin), with a band across the knobs and the pad in the middle.
+    // origin), with its two bands hanging from the knobs to the pad in front.
+    const float scale = 0.52f;
     Obj model(kSlingList[s].name);
-    model.At({0, 0.15f, 1.45f}).Scale({0.62f, 0.62f, 0.62f});
+    model.At({0, 0.06f, 2.3f * scale}).Scale({scale, scale, scale});
     if (s != 0) model.Inactive();
     model.Child(Shaped("Fork", "mesh:sling/fork", "garage/sling" + std::to_string(s)));
-    Obj band = Shaped("Band", gen::BoxMesh({6.8f, 0.14f, 0.14f}), "sling/band");
-    band.At({0, 3.3f, -2.3f});
-    model.Child(band);
-    Obj pad = Shaped("Pad", "mesh:primitive/beveledbox?size=1.3,0.5,0.22&bevel=0.06", "sling/pad");
-    pad.At({0, 3.3f, -2.3f});
-    model.Child(pad);
+    const Vector3 pad(0, 2.5f, -0.6f);
+    for (float side : {1.0f, -1.0f}) {
+        const Vector3 knob(side * 3.41f, 3.4f, -2.3f);
+        const Vector3 along = pad - knob;
+        Obj band = Shaped(side > 0 ? "BandR" : "BandL", gen::BoxMesh({0.16f, 0.16f, along.magnitude()}),
+                          "sling/band");
+        sling::Vector3 e = sling::Quaternion::LookRotation(along).eulerAngles();
+        band.At((knob + pad) * 0.5f).Rot({std::round(e.x * 10) / 10, std::round(e.y * 10) / 10, 0});
+        model.Child(band);
+    }
+    Obj padModel = Shaped("Pad", "mesh:primitive/beveledbox?size=1.4,0.6,0.24&bevel=0.08", "sling/pad");
+    padModel.At(pad);
+    model.Child(padModel);
     return model;
 }
 
@@ -259,10 +269,10 @@ void TopLeft(Obj& panel, const std::string& title, const std::string& target) {
 
 /// The page arrows either side of the stand; the previous one is hidden on the first page.
 void Arrows(Obj& panel, const std::string& target) {
-    panel.Child(Ui::Round("Prev", {0.5f, 0.5f}, {-300, 50}, 84, "arrowLeft", {Ui::Call(target, "PrevPlayer")})
+    panel.Child(Ui::Round("Prev", {0.5f, 0.5f}, {-420, 50}, 84, "arrowLeft", {Ui::Call(target, "PrevPlayer")})
                     .Inactive());
     panel.Child(
-        Ui::Round("Next", {0.5f, 0.5f}, {300, 50}, 84, "arrowRight", {Ui::Call(target, "NextPlayer")}));
+        Ui::Round("Next", {0.5f, 0.5f}, {420, 50}, 84, "arrowRight", {Ui::Call(target, "NextPlayer")}));
 }
 
 /// The price box (hidden while the thing on screen is owned) and the unlock button in the same place
@@ -277,17 +287,20 @@ void PriceAndUnlock(Obj& panel, const std::string& target) {
                     .Inactive());
 }
 
-/// The no-cash panel: what the player has, and the button that closes it.
-Obj NoCash(const std::string& name, const std::string& what, const std::string& target) {
+/// The no-cash panel: what the player has (where a label of the picker shows it), and the button that
+/// closes it.
+Obj NoCash(const std::string& name, const std::string& what, const std::string& target, bool balance) {
     Obj panel = Modal(name, {540, 340}, "NOT ENOUGH COINS");
     auto& box = BoxOf(panel)["children"];
-    box.push_back(Ui::Label("About", {0.5f, 0.5f}, {0, 60}, {480, 36}, what, 22).j);
-    Obj coins = Ui::Panel("Coins", {0.5f, 0.5f}, {0, 0}, {300, 54}, kCard);
-    coins.Child(
-        Ui::Label("Caption", {0, 0.5f}, {80, 0}, {130, 54}, "YOU HAVE", 18, Color::white(), "MiddleLeft"));
-    coins.Child(Ui::Icon("Coin", {0, 0.5f}, {168, 0}, 34, "coin"));
-    coins.Child(Ui::Label("Value", {0, 0.5f}, {242, 0}, {100, 54}, "0", 26, kGold, "MiddleLeft"));
-    box.push_back(coins.j);
+    box.push_back(Ui::Label("About", {0.5f, 0.5f}, {0, balance ? 60.0f : 30.0f}, {480, 36}, what, 22).j);
+    if (balance) {
+        Obj coins = Ui::Panel("Coins", {0.5f, 0.5f}, {0, 0}, {300, 54}, kCard);
+        coins.Child(Ui::Label("Caption", {0, 0.5f}, {80, 0}, {130, 54}, "YOU HAVE", 18, Color::white(),
+                              "MiddleLeft"));
+        coins.Child(Ui::Icon("Coin", {0, 0.5f}, {168, 0}, 34, "coin"));
+        coins.Child(Ui::Label("Value", {0, 0.5f}, {242, 0}, {100, 54}, "0", 26, kGold, "MiddleLeft"));
+        box.push_back(coins.j);
+    }
     box.push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 62}, {200, 70}, "check", "OK",
                                  {Ui::Call(target, "CloseNoCashPanel")}, kGreen, 28)
                       .j);
@@ -349,9 +362,9 @@ Obj CarDetails(int car) {
     Obj buy = Ui::Button("Buy", {0.5f, 0.5f}, {0, -96}, {300, 84}, "",
                          {Ui::Call(p + "#" + kUpgradeTypes[car], "buylvl1")}, "button", kGreen);
     buy.Child(Ui::Label("Caption", {0.5f, 0.5f}, {0, 16}, {280, 34}, "UPGRADE", 26));
-    buy.Child(Ui::Icon("Coin", {0.5f, 0.5f}, {-36, -18}, 26, "coin"));
+    buy.Child(Ui::Icon("Coin", {0.5f, 0.5f}, {-32, -18}, 26, "coin"));
     if (car == 0)
-        buy.Child(Ui::Label("Price", {0.5f, 0.5f}, {20, -18}, {90, 30},
+        buy.Child(Ui::Label("Price", {0.5f, 0.5f}, {32, -18}, {90, 30},
                             std::to_string(kCars[0].upgradePrices[0]), 22, kGold, "MiddleLeft"));
     details.Child(buy);
 
@@ -370,14 +383,14 @@ Obj CarDetails(int car) {
                                  level < 3 ? "Level No " + std::to_string(level) : "MAX LEVEL", 24));
         picture.Child(card);
         if (level < 3 && car != 0)
-            picture.Child(Ui::Label("Price", {0.5f, 0.5f}, {20, -169}, {90, 30},
+            picture.Child(Ui::Label("Price", {0.5f, 0.5f}, {32, -169}, {90, 30},
                                     std::to_string(kCars[car].upgradePrices[level]), 22, kGold,
                                     "MiddleLeft"));
         if (level == 3) {
             // Covers the buy button: there is nothing left to buy.
             Obj plate = Ui::Panel("Plate", {0.5f, 0.5f}, {0, -151}, {300, 84}, {0.85f, 0.62f, 0.12f, 1});
-            plate.Child(Ui::Icon("Star", {0.5f, 0.5f}, {-104, 0}, 40, "star"));
-            plate.Child(Ui::Label("Caption", {0.5f, 0.5f}, {16, 0}, {220, 40}, "FULLY UPGRADED", 22));
+            plate.Child(Ui::Icon("Star", {0.5f, 0.5f}, {-114, 0}, 40, "star"));
+            plate.Child(Ui::Label("Caption", {0.5f, 0.5f}, {22, 0}, {236, 40}, "FULLY UPGRADED", 22));
             picture.Child(plate);
         }
         pictures.push_back(picture.j);
@@ -415,9 +428,9 @@ Obj UpgradePopup() {
     // The car's own coins, which pay for its upgrades.
     Obj coins = Ui::Rect("CarCoins", {0.5f, 0}, {0, 36}, {320, 40});
     coins.Child(
-        Ui::Label("Caption", {0, 0.5f}, {80, 0}, {160, 40}, "CAR COINS", 18, Color::white(), "MiddleLeft"));
-    coins.Child(Ui::Icon("Coin", {0, 0.5f}, {180, 0}, 28, "coin"));
-    coins.Child(Ui::Label("Value", {0, 0.5f}, {250, 0}, {110, 40}, "0", 24, kGold, "MiddleLeft")
+        Ui::Label("Caption", {0, 0.5f}, {100, 0}, {140, 40}, "CAR COINS", 18, Color::white(), "MiddleRight"));
+    coins.Child(Ui::Icon("Coin", {0, 0.5f}, {192, 0}, 28, "coin"));
+    coins.Child(Ui::Label("Value", {0, 0.5f}, {264, 0}, {100, 40}, "0", 24, kGold, "MiddleLeft")
                     .Add(Comp("CarBalanceLabel", {{"label", p + "/Box/CarCoins/Value"}})));
     box.push_back(coins.j);
 
@@ -476,8 +489,8 @@ bool Write(const std::string& root) {
     // Both pickers show the balance here, the car picker every frame.
     canvas.Child(CoinBox());
     canvas.Child(UpgradePopup());
-    canvas.Child(NoCash("NoCashPanel", "Unlocking this car takes more coins.", kGarage));
-    canvas.Child(NoCash("SlingNoCashPanel", "Unlocking this sling takes more coins.", kSlings));
+    canvas.Child(NoCash("NoCashPanel", "Unlocking this car takes more coins.", kGarage, true));
+    canvas.Child(NoCash("SlingNoCashPanel", "Unlocking this sling takes more coins.", kSlings, false));
     objects.push_back(canvas.j);
 
     const std::string cp = "Canvas/CarPanel/";

@@ -12,9 +12,9 @@ using namespace sling;
 
 namespace menus_test {
 
-GameObject& MenuTest::At(const std::string& path) {
+GameObject& MenuHelpers::At(const std::string& path) {
     std::string root = path.substr(0, path.find('/'));
-    for (auto& r : h.rt().activeScene()->roots()) {
+    for (auto& r : h_.rt().activeScene()->roots()) {
         if (r->name != root) continue;
         if (root.size() == path.size()) return *r;
         if (Transform* t = r->transform()->Find(path.substr(root.size() + 1))) return *t->gameObject();
@@ -22,17 +22,17 @@ GameObject& MenuTest::At(const std::string& path) {
     throw std::runtime_error("no object " + path + " in " + SceneName());
 }
 
-Text& MenuTest::TextAt(const std::string& path) {
+Text& MenuHelpers::TextAt(const std::string& path) {
     if (auto* t = At(path).GetComponent<Text>()) return *t;
     throw std::runtime_error("no text on " + path);
 }
 
-Image& MenuTest::ImageAt(const std::string& path) {
+Image& MenuHelpers::ImageAt(const std::string& path) {
     if (auto* i = At(path).GetComponent<Image>()) return *i;
     throw std::runtime_error("no image on " + path);
 }
 
-Button& MenuTest::ButtonAt(const std::string& path) {
+Button& MenuHelpers::ButtonAt(const std::string& path) {
     if (auto* b = At(path).GetComponent<Button>()) return *b;
     throw std::runtime_error("no button on " + path);
 }
@@ -45,7 +45,7 @@ Vector2 Centre(GameObject& g) {
 }
 }  // namespace
 
-bool MenuTest::OnTop(const std::string& path) {
+bool MenuHelpers::OnTop(const std::string& path) {
     GameObject& target = At(path);
     if (!target.activeInHierarchy() || !target.GetComponent<RectTransform>()) return false;
     auto hit = EventSystem::Raycast(Centre(target));
@@ -53,19 +53,19 @@ bool MenuTest::OnTop(const std::string& path) {
            hit->gameObject->transform()->IsChildOf(*target.transform());
 }
 
-bool MenuTest::Tap(const std::string& path) {
+bool MenuHelpers::Tap(const std::string& path) {
     Button& button = ButtonAt(path);
     if (!OnTop(path) || !button.IsInteractable()) return false;
     Vector2 at = Screen::UnitsToPixels(Centre(At(path)));
-    h.PointerDown(at.x, at.y);
-    h.Frame();
-    h.PointerUp(at.x, at.y);
-    h.Frame();
+    h_.PointerDown(at.x, at.y);
+    h_.Frame();
+    h_.PointerUp(at.x, at.y);
+    h_.Frame();
     return true;
 }
 
-std::string MenuTest::SceneName() {
-    return h.rt().activeScene() ? h.rt().activeScene()->name() : "(no scene)";
+std::string MenuHelpers::SceneName() {
+    return h_.rt().activeScene() ? h_.rt().activeScene()->name() : "(no scene)";
 }
 
 }  // namespace menus_test

@@ -13,8 +13,11 @@
 
 namespace menus_test {
 
-class MenuTest : public sling::test::GameSceneTest {
-protected:
+/// The helpers, on a harness of the fixture's own.
+class MenuHelpers {
+public:
+    explicit MenuHelpers(sling::test::Harness& harness) : h_(harness) {}
+
     /// The object at "Root/Child/..." in the active scene, whether shown or not; the test stops when
     /// there is none.
     sling::GameObject& At(const std::string& path);
@@ -27,9 +30,18 @@ protected:
     /// button on it could be pressed there (shown, interactable and not covered).
     bool Tap(const std::string& path);
     /// Whether the topmost UI element under the centre of the object's rect is the object or one of
-    /// its children.
+    /// its children, and takes input.
     bool OnTop(const std::string& path);
     std::string SceneName();
+
+private:
+    sling::test::Harness& h_;
+};
+
+/// A fixture with the gameplay scene's helpers too.
+class MenuTest : public sling::test::GameSceneTest, public MenuHelpers {
+protected:
+    MenuTest() : MenuHelpers(h) {}
 };
 
 }  // namespace menus_test
