@@ -16,12 +16,17 @@
 #include "game/level/SlingShooter.h"
 #include "game/level/touchcontroler.h"
 #include "game/menus/DebugUI.h"
+#include "game/menus/InApp.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/PlaceholderScene.h"
+#include "game/menus/Showroom.h"
 #include "game/menus/Tutorial.h"
 #include "game/menus/car_upgrade_new.h"
+#include "game/menus/carupgrades.h"
 #include "game/menus/loadingscene.h"
 #include "game/menus/modes.h"
+#include "game/menus/sling_selection.h"
+#include "game/menus/slintgtextures.h"
 #include "game/presentation/C_AudioSource.h"
 #include "game/presentation/EntryScene.h"
 #include "game/presentation/GameArt.h"
@@ -98,6 +103,17 @@ void RegisterGameTypes() {
     RegisterType<LevelSelection>();
     RegisterType<LevelSelection1>();
     RegisterType<LevelSelection2>();
+    // Garage: cars, their upgrades (the garage's and the gameplay buttons), slings.
+    RegisterType<InApp>();
+    RegisterType<carupgrades>();
+    RegisterType<carupgrades1>();
+    RegisterType<carupgrades2>();
+    RegisterType<carupgrades3>();
+    RegisterType<sling_selection>();
+    RegisterType<slintgtextures>();
+    RegisterType<TurnStand>();
+    RegisterType<PrefChoiceLabel>();
+    RegisterType<CarBalanceLabel>();
     RegisterType<car_upgrade_new>();
     RegisterType<car_Boost_upgrade_new1>();
     RegisterType<car_Bonus_upgrade_new>();

@@ -502,8 +502,10 @@ Obj Hud() {
                               {"SwipeDown", "arrowDown"}};
     for (auto& h : hints) hud.Child(Ui::Icon(h[0], {0.5f, 0.5f}, {0, 60}, 160, h[1], kGold).Inactive());
 
-    // The upgrade buttons on the right, with a pointing hand for the engine and the boost. Nothing is
-    // sold in a level yet, so they show greyed out.
+    // The upgrade buttons on the right, with a pointing hand for the engine and the boost. Each sells
+    // its next level for the car's coins; short of them it offers a video, greyed out (by its canvas
+    // group) while videos are not shown. The level (with its "LV" caption) and the price with its coin
+    // hide at the top level, where the button shows its stars.
     Obj upgrades = Ui::Rect("UpgradePanel", {1, 0.5f}, {-110, -60}, {200, 330});
     const char* kinds[][3] = {{"Engine", "car_upgrade_new", "ENGINE"},
                               {"Boost", "car_Boost_upgrade_new1", "BOOST"},
@@ -513,21 +515,26 @@ Obj Hud() {
         std::string path = std::string("Canvas/Hud/UpgradePanel/") + k[0];
         Obj b = Ui::Image(k[0], {0.5f, 0.5f}, {0, y}, {190, 96}, "button", kGreen);
         b.Add(Comp("Button", {{"onClick", {Ui::Call(path + "#" + k[1], "UpgradeEngine")}}}));
+        b.Add(Comp("CanvasGroup"));
         b.Add(Comp(k[1], {{"lvlprices", {100, 200, 300, 400, 500}},
                           {"levl_text", path + "/Level"},
+                          {"scoretxt", "Canvas/Hud/Balance/Value#Text"},
                           {"pricetext", path + "/Price"},
                           {"btnimage", path},
                           {"coin", path + "/Coin"},
                           {"coinsprite", "sprite:ui/coin"},
                           {"watchvieosprite", "sprite:ui/video"},
-                          {"levelmaxsprite", "sprite:ui/star"},
+                          {"levelmaxsprite", "sprite:ui/buttonMax"},
                           {"adimg", path + "/Video"}}));
         b.Child(Ui::Label("Caption", {0.5f, 1}, {0, -26}, {190, 34}, k[2], 24));
-        b.Child(Ui::Label("Level", {0, 0}, {40, 26}, {70, 30}, "Lv 0", 18));
-        b.Child(Ui::Icon("Coin", {1, 0}, {-78, 26}, 26, "coin"));
-        b.Child(Ui::Label("Price", {1, 0}, {-36, 26}, {60, 30}, "100", 18, kGold));
-        b.Child(Ui::Icon("Video", {1, 1}, {-20, -20}, 28, "video").Inactive());
-        upgrades.Child(Ui::Disabled(b));
+        Obj level = Ui::Label("Level", {0, 0}, {40, 26}, {20, 30}, "0", 18, Color::white(), "MiddleLeft");
+        level.Child(
+            Ui::Label("Caption", {0, 0.5f}, {-16, 0}, {26, 30}, "LV", 14, Color::white(), "MiddleRight"));
+        b.Child(level);
+        b.Child(Ui::Icon("Coin", {0, 0}, {62, 26}, 22, "coin"));
+        b.Child(Ui::Label("Price", {0, 0}, {132, 26}, {112, 30}, "100", 15, kGold, "MiddleLeft"));
+        b.Child(Ui::Icon("Video", {1, 1}, {-18, -18}, 28, "video").Inactive());
+        upgrades.Child(Ui::GreyWhenOff(b));
         y -= 110;
     }
     upgrades.Child(Ui::Icon("EngineHand", {0.5f, 0.5f}, {-140, 110}, 64, "arrowRight", kGold).Inactive());
@@ -923,6 +930,11 @@ Obj SlingModel() {
                                     {"go2", "Sling/Model/BandL"},
                                     {"trees", "Sling/Trees"},
                                     {"stands", "Sling/Stands"}}));
+    // The sling chosen in the garage: its texture goes on the fork's material.
+    sling.Add(Comp("slintgtextures", {{"slingtext",
+                                       {"texture:textures/slings/sling0", "texture:textures/slings/sling1",
+                                        "texture:textures/slings/sling2", "texture:textures/slings/sling3"}},
+                                      {"slingmat", Mat("sling/fork")}}));
     Obj model("Model");
     Shape(model, "mesh:sling/fork", Mat("sling/fork"));
     for (float side : {1.0f, -1.0f}) {

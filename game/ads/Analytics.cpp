@@ -20,6 +20,10 @@ void CustomEvent(const std::string& name, const TextParameters& parameters) {
     sling::Log::Info(line);
 }
 
+void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+    CustomEvent(name, TextParameters{{parameter, value}});
+}
+
 void BuiltInEvent(const std::string& name) {
     sling::Log::Infof("analytics built-in event: {}", name);
 }

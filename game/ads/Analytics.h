@@ -18,6 +18,8 @@ void LogEvent(const std::string& name);
 void CustomEvent(const std::string& name, const Parameters& parameters);
 /// The custom-event service, with text parameters.
 void CustomEvent(const std::string& name, const TextParameters& parameters);
+/// The custom-event service with one text parameter.
+void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value);
 /// The engine's built-in analytics.
 void BuiltInEvent(const std::string& name);
 

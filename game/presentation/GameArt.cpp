@@ -186,6 +186,30 @@ void Cross(V2 q, Px px, ArtPaint& out) {
     out.Grey(px(d), 1.0f);
 }
 
+// The garage's pictures: the power bolt, the speed gauge and the spanner of the upgrades.
+
+void Bolt(V2 q, Px px, ArtPaint& out) {
+    V2 bolt[6] = {{0.58f, 0.95f}, {0.22f, 0.45f}, {0.47f, 0.45f},
+                  {0.4f, 0.05f},  {0.78f, 0.57f}, {0.53f, 0.57f}};
+    out.Grey(px(Sdf::Polygon(q, bolt, 6)), 1.0f);
+}
+
+void Gauge(V2 q, Px px, ArtPaint& out) {
+    // A dial open at the bottom with its needle pointing up and right, and the hub.
+    const V2 hub{0.5f, 0.42f};
+    out.Grey(px(Sdf::Arc(q, hub, 0.38f, 0.07f, -kPi * 0.2f, kPi * 1.2f)), 1.0f);
+    float needle = Sdf::Segment(q, hub, hub + V2{0.2f, 0.2f}, 0.05f);
+    out.Grey(px(std::min(needle, Sdf::Circle(q, hub, 0.09f))), 1.0f);
+}
+
+void Spanner(V2 q, Px px, ArtPaint& out) {
+    // A handle along the diagonal with an open jaw at its upper end.
+    float handle = Sdf::Segment(q, {0.22f, 0.22f}, {0.58f, 0.58f}, 0.08f);
+    float head = Sdf::Circle(q, {0.66f, 0.66f}, 0.2f);
+    float jaw = Sdf::Box(q - V2{0.76f, 0.76f}, {0, 0}, {0.09f, 0.09f}, 0.01f);
+    out.Grey(px(std::max(std::min(handle, head), -jaw)), 1.0f);
+}
+
 template <void (*Draw)(V2, Px, ArtPaint&)>
 void IconShade(const ArtPixel& a, ArtPaint& out) {
     Draw(a.q, Px{a.squarePixels}, out);
@@ -217,6 +241,17 @@ void Button(const ArtPixel& a, ArtPaint& out) {
     // A soft gloss over the upper half of the face.
     float gloss = std::max(face + 2.0f * unit, (faceC.y - p.y) * 1.0f);
     out.Over(gloss, 1, 1, 1, 0.22f);
+}
+
+/// The button of an upgrade at its top level: the plain button with three stars along its foot.
+void ButtonMax(const ArtPixel& a, ArtPaint& out) {
+    Button(a, out);
+    const float w = a.width, h = a.height;
+    for (int i = -1; i <= 1; ++i) {
+        V2 pts[10];
+        StarPoints({w * 0.5f + static_cast<float>(i) * h * 0.34f, h * 0.3f}, h * 0.15f, h * 0.065f, pts);
+        out.Over(Sdf::Polygon(a.p, pts, 10), 1, 1, 1, 0.95f);
+    }
 }
 
 void Pill(const ArtPixel& a, ArtPaint& out) {
@@ -492,6 +527,7 @@ void RegisterGameArt() {
     const Named catalogue[] = {
         {"panel", Fill(&Panel, kTexture)},
         {"button", Fill(&Button, kTexture / 3)},
+        {"buttonMax", Fill(&ButtonMax, kTexture / 3)},
         {"pill", Fill(&Pill, kTexture / 3)},
         {"badge", Icon(&IconShade<Badge>)},
         {"circle", Icon(&IconShade<Circle>)},
@@ -533,6 +569,9 @@ void RegisterGameArt() {
         {"lockedCard", Picture(&LockedCard)},
         {"frame", Picture(&Frame)},
         {"backdrop", Picture(&Backdrop)},
+        {"bolt", Icon(&IconShade<Bolt>)},
+        {"gauge", Icon(&IconShade<Gauge>)},
+        {"spanner", Icon(&IconShade<Spanner>)},
     };
     for (const Named& n : catalogue) sling::UIArt::Register(n.name, n.art);
 }

@@ -136,12 +136,13 @@ TEST_F(GameManagerTest, HandHintsAfterTwoFailures) {
         ASSERT_TRUE(OpenLevel(c.mode, c.level, 0)) << h.lastError();
         car_upgrade_new::instance->carlevel = c.engineLevel;
         car_Boost_upgrade_new1::instance->carlevel = c.boostLevel;
-        // Greyed out, the upgrade buttons get no hands; once they sell, the rows decide.
+        // Without the car's coins the upgrade buttons only offer a video, greyed out, and get no
+        // hands; once they sell, the rows decide.
         gm().CheckHands();
         EXPECT_FALSE(gm().enginehand->activeSelf());
         EXPECT_FALSE(gm().boosthand->activeSelf());
-        car_upgrade_new::instance->GetComponent<Button>()->interactable = true;
-        car_Boost_upgrade_new1::instance->GetComponent<Button>()->interactable = true;
+        Prefs::SetInt(Keys::TotalScore(0), 1000);
+        h.Frame();
         gm().CheckHands();
         EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
         EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);

@@ -116,11 +116,10 @@ TEST_F(IntroTest, ConfirmingAfterTwoFailuresPointsAtTheCheapUpgrades) {
         SCOPED_TRACE(c.level);
         Prefs::DeleteAll();
         Prefs::SetInt(Keys::failcount, 2);
+        Prefs::SetInt(*Keys::TempCar(0, 0), 1000);  // the coins for the upgrades: the buttons sell
         ASSERT_TRUE(OpenLevel(0, c.level, 0)) << h.lastError();
         car_upgrade_new::instance->carlevel = c.engine;
         car_Boost_upgrade_new1::instance->carlevel = c.boost;
-        car_upgrade_new::instance->GetComponent<Button>()->interactable = true;  // as once they sell
-        car_Boost_upgrade_new1::instance->GetComponent<Button>()->interactable = true;
         gm().startok();
         EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
         EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
