@@ -14,14 +14,21 @@
 #include "game/level/NextShotLife.h"
 #include "game/level/SlingShooter.h"
 #include "game/level/touchcontroler.h"
+#include "game/menus/GameLoading.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MainMenuLoading.h"
 #include "game/menus/PlaceholderScene.h"
 #include "game/menus/Tutorial.h"
 #include "game/menus/car_upgrade_new.h"
+#include "game/menus/shop.h"
 #include "game/presentation/C_AudioSource.h"
-#include "game/presentation/EntryScene.h"
 #include "game/presentation/GameArt.h"
+#include "game/presentation/RateUs.h"
+#include "game/presentation/SmallUtilities.h"
 #include "game/presentation/TW_Regular.h"
+#include "game/presentation/USplash.h"
+#include "game/presentation/USplashScreen.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -38,7 +45,6 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterType<EntryScene>();
     // Level play.
     RegisterType<GameManager>();
     RegisterType<Joystick>();
@@ -58,6 +64,22 @@ void RegisterGameTypes() {
     // Menus.
     RegisterType<Tutorial>();
     RegisterType<PlaceholderScene>();
+    // Entry, splash and main menu: the entry's splash, the main menu with its intro bar and coin
+    // shop, the rate-us and privacy prompts, the small utilities.
+    RegisterType<GameLoading>();
+    RegisterType<USplashScreen>();
+    RegisterType<USplash>();
+    RegisterType<MainMenuLoading>();
+    RegisterType<MainMenu>();
+    RegisterType<shop>();
+    RegisterType<RateUs>();
+    RegisterType<PrivacyPolicy>();
+    RegisterType<FPS60>();
+    RegisterType<fpsdebug>();
+    RegisterType<fade>();
+    RegisterType<dummy>();
+    RegisterType<mys>();
+    RegisterType<UIController>();
     // Vehicle.
     RegisterType<C_CarController>();
     RegisterType<C_InputManager>();

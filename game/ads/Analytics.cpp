@@ -14,6 +14,15 @@ void CustomEvent(const std::string& name, const Parameters& parameters) {
     sling::Log::Info(line);
 }
 
+void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value) {
+    sling::Log::Infof("analytics custom event: {} {}={}", name, parameter, value);
+}
+
+void CheckLoggerDependencies() {
+    // The stand-in needs nothing, so its check always finds everything available.
+    sling::Log::Info("analytics event logger: dependencies available");
+}
+
 void BuiltInEvent(const std::string& name) {
     sling::Log::Infof("analytics built-in event: {}", name);
 }

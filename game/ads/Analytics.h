@@ -15,6 +15,10 @@ using Parameters = std::vector<std::pair<std::string, int>>;
 void LogEvent(const std::string& name);
 /// The custom-event service.
 void CustomEvent(const std::string& name, const Parameters& parameters);
+/// The custom-event service, with one text parameter ("Button_Pressed" with its "buttonName").
+void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value);
+/// The event logger's start-up: its check of the dependencies it needs (the splash runs it).
+void CheckLoggerDependencies();
 /// The engine's built-in analytics.
 void BuiltInEvent(const std::string& name);
 

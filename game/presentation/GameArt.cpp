@@ -175,6 +175,56 @@ void Cross(V2 q, Px px, ArtPaint& out) {
     out.Grey(px(d), 1.0f);
 }
 
+// The main menu's icons: the time reward's clock, the shop's plus, exit, the comment mail, the
+// sibling games' pad and the splash's car.
+
+void Clock(V2 q, Px px, ArtPaint& out) {
+    out.Grey(px(std::fabs(Sdf::Length(q - kMiddle) - 0.38f) - 0.07f), 1.0f);
+    float hands = std::min(Sdf::Segment(q, kMiddle, {0.5f, 0.76f}, 0.055f),
+                           Sdf::Segment(q, kMiddle, {0.7f, 0.5f}, 0.055f));
+    out.Grey(px(hands), 1.0f);
+}
+
+void Plus(V2 q, Px px, ArtPaint& out) {
+    float d = std::min(Sdf::Segment(q, {0.2f, 0.5f}, {0.8f, 0.5f}, 0.1f),
+                       Sdf::Segment(q, {0.5f, 0.2f}, {0.5f, 0.8f}, 0.1f));
+    out.Grey(px(d), 1.0f);
+}
+
+void Power(V2 q, Px px, ArtPaint& out) {
+    // A ring open at the top with a bar through the opening.
+    float ring = Sdf::Arc(q, {0.5f, 0.46f}, 0.32f, 0.075f, kPi * 0.5f + 0.65f, kPi * 2.5f - 0.65f);
+    out.Grey(px(std::min(ring, Sdf::Segment(q, {0.5f, 0.5f}, {0.5f, 0.88f}, 0.075f))), 1.0f);
+}
+
+void Mail(V2 q, Px px, ArtPaint& out) {
+    out.Grey(px(Sdf::Box(q, kMiddle, {0.42f, 0.29f}, 0.05f)), 1.0f);
+    float flap = std::min(Sdf::Segment(q, {0.12f, 0.74f}, {0.5f, 0.44f}, 0.035f),
+                          Sdf::Segment(q, {0.5f, 0.44f}, {0.88f, 0.74f}, 0.035f));
+    out.Cut(px(flap));
+}
+
+void Gamepad(V2 q, Px px, ArtPaint& out) {
+    out.Grey(px(Sdf::Box(q, kMiddle, {0.45f, 0.24f}, 0.16f)), 1.0f);
+    float pad = std::min(Sdf::Box(q, {0.29f, 0.5f}, {0.1f, 0.033f}, 0.01f),
+                         Sdf::Box(q, {0.29f, 0.5f}, {0.033f, 0.1f}, 0.01f));
+    float buttons = std::min(Sdf::Circle(q, {0.66f, 0.55f}, 0.05f), Sdf::Circle(q, {0.77f, 0.45f}, 0.05f));
+    out.Cut(px(std::min(pad, buttons)));
+}
+
+void Car(V2 q, Px px, ArtPaint& out) {
+    V2 cabin[4] = {{0.27f, 0.5f}, {0.38f, 0.72f}, {0.63f, 0.72f}, {0.77f, 0.5f}};
+    float body =
+        std::min(Sdf::Box(q, {0.5f, 0.42f}, {0.45f, 0.11f}, 0.06f), Sdf::Polygon(q, cabin, 4) - 0.02f);
+    out.Grey(px(body), 1.0f);
+    V2 window[4] = {{0.35f, 0.53f}, {0.42f, 0.67f}, {0.6f, 0.67f}, {0.69f, 0.53f}};
+    out.Cut(px(std::min(Sdf::Polygon(q, window, 4), Sdf::Circle(q, {0.27f, 0.3f}, 0.15f))));
+    out.Cut(px(Sdf::Circle(q, {0.73f, 0.3f}, 0.15f)));
+    out.Grey(px(Sdf::Circle(q, {0.27f, 0.3f}, 0.11f)), 1.0f);
+    out.Grey(px(Sdf::Circle(q, {0.73f, 0.3f}, 0.11f)), 1.0f);
+    out.Cut(px(std::min(Sdf::Circle(q, {0.27f, 0.3f}, 0.04f), Sdf::Circle(q, {0.73f, 0.3f}, 0.04f))));
+}
+
 template <void (*Draw)(V2, Px, ArtPaint&)>
 void IconShade(const ArtPixel& a, ArtPaint& out) {
     Draw(a.q, Px{a.squarePixels}, out);
@@ -281,6 +331,12 @@ void RegisterGameArt() {
         {"check", Icon(&IconShade<Check>)},
         {"cross", Icon(&IconShade<Cross>)},
         {"wheelSegment", wheel},
+        {"clock", Icon(&IconShade<Clock>)},
+        {"plus", Icon(&IconShade<Plus>)},
+        {"power", Icon(&IconShade<Power>)},
+        {"mail", Icon(&IconShade<Mail>)},
+        {"gamepad", Icon(&IconShade<Gamepad>)},
+        {"car", Icon(&IconShade<Car>)},
     };
     for (const Named& n : catalogue) sling::UIArt::Register(n.name, n.art);
 }

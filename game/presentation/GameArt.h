@@ -4,7 +4,8 @@
 // "sprite:ui/<name>" (for example "sprite:ui/coin").
 //
 // Names: panel, button, pill, badge, circle, ring, knob, star, coin, lock, arrowLeft, arrowRight,
-// arrowUp, arrowDown, play, pause, home, restart, music, video, check, cross, wheelSegment.
+// arrowUp, arrowDown, play, pause, home, restart, music, video, check, cross, wheelSegment, clock,
+// plus, power, mail, gamepad, car.
 //
 // Shapes are white or lightly shaded so an Image's colour tints them; the star, the coin and the
 // lock carry their own gold. Panels and buttons fill their whole rect with corners of a fixed size
