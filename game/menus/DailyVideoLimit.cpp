@@ -52,6 +52,11 @@ void StopWatchVideo(const Targets& targets) {
         SetPressable(targets, false);
         const std::string countdown = CountdownText(end ? *end - now : TimeSpan());
         for (Text* label : targets.labels) label->text = countdown;
+    } else {
+        // The main menu and the shop share the lock: whichever ends it first, the other's labels
+        // and buttons follow the store in the same frame instead of staying locked.
+        ShowLabels(targets, false);
+        SetPressable(targets, true);
     }
     const bool over = !end || *end <= now;
     const bool ended = (!text.empty() && Prefs::GetInt(Keys::watchv) == kVideosPerDay && over) ||

@@ -32,7 +32,8 @@ struct Targets {
 /// `lockEnd` to a day from now.
 void CoinSystem(const Targets& targets, sling::DateTime& lockEnd);
 /// Each frame: while locked, the countdown shows and the buttons cannot be pressed; once the lock's
-/// end is reached, the counters start over and the buttons can be pressed again.
+/// end is reached, the counters start over and the buttons can be pressed again. While the store
+/// holds no lock, the labels stay hidden and the buttons pressable, whoever ended the lock.
 void StopWatchVideo(const Targets& targets);
 
 /// "H:M:S" of the time left, each a plain number without leading zeros ("7:5:9"). Never shows days:

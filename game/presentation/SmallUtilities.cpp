@@ -19,7 +19,11 @@ void fpsdebug::Update() {
 }
 
 std::string fpsdebug::Text(float smoothedSeconds) {
-    return NumberText::Shortest(std::ceil(1.0f / smoothedSeconds));
+    // The smoothing comes up to a steady frame time from below and, in float arithmetic, stops a few
+    // units in the last place short of it: 1 / 0.02 then reads 50.00001. Rounding away that noise
+    // (under a thousandth of a frame a second) lets a steady 50 read 50 instead of 51.
+    const double fps = 1.0 / static_cast<double>(smoothedSeconds);
+    return NumberText::Shortest(static_cast<float>(std::ceil(fps - 1e-3)));
 }
 
 void fade::Update() {

@@ -27,7 +27,8 @@ public:
 
     void Update() override;
 
-    /// The read-out for a smoothed frame time ("50"; a time of 0 reads "Infinity").
+    /// The read-out for a smoothed frame time ("50"; a time of 0 reads "Infinity"), float noise of
+    /// under a thousandth of a frame a second ignored.
     static std::string Text(float smoothedSeconds);
 
     static void Reflect(sling::TypeBuilder<fpsdebug>& t) {

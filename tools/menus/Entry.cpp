@@ -1,7 +1,8 @@
 // The entry scene (build index 0): the splash. Two panels, the engine's credits and the game's title,
 // play while the main menu loads in the background held back; a tap moves on to the title, the skip
 // button (after two seconds) or the end of the title fades to black and lets the main menu in.
-// Also writes the panels' show and hide clips.
+// Also writes the panels' show and hide clips. The main menu's own load is the splash's: see
+// docs/game-decisions.md for why the entry carries no GameLoading.
 #include "tools/menus/MenuScenes.h"
 
 namespace {
@@ -98,6 +99,7 @@ bool Write(const std::string& root) {
     canvas.Child(Flat("Black", {0, 0, 0, 0}));  // faded in by the skip, over everything
 
     Obj splash("Splash");
+    splash.Add(Comp("FPS60"));  // a phone runs the game as fast as it can from the first scene on
     splash.Add(
         Comp("USplashScreen", {{"NextLevel", "mainmenu"},
                                {"m_SplashScreens",
