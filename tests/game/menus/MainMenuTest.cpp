@@ -279,6 +279,11 @@ TEST_F(MainMenuTest, EveryButtonIsBoundAndThePanelsOpenAndClose) {
     EXPECT_TRUE(Shown("Shop/NotLoaded"));
     ButtonAt("Shop/NotLoaded/Box/Ok").Press();
     EXPECT_FALSE(Shown("Shop/NotLoaded"));
+    // A coin video asked for marks the next rewarded video as one.
+    EXPECT_FALSE(shop::v);
+    shop::ins->watchvide();
+    EXPECT_TRUE(shop::v);
+    EXPECT_TRUE(h.Logged("MediationManager.ShowAdmobRewardedVideo"));
 }
 
 TEST_F(MainMenuTest, TheEntryLoadsTheMainMenuInTheBackground) {

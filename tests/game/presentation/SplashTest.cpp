@@ -4,7 +4,9 @@
 // the entry scene the game starts with, watched to the end and tapped through.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -218,6 +220,21 @@ TEST_F(SplashTest, PanelSoundsPlayAtTheCameraAndGoAfterTheirClip) {
     // Destroyed after the clip's length from the call, the delay not counted.
     h.RunSeconds(clip->length() + 0.05f);
     EXPECT_EQ(count(), 0);
+}
+
+TEST_F(SplashTest, EachBrandGetsACopyOfTheTemplateShowingItsLogo) {
+    Open(R"({"objects": [
+      {"name": "Template", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+      {"name": "Splash", "components": [{"type": "USplashScreen", "NextLevel": "mainmenu",
+        "BrandTemplate": "Template", "Brands": [
+          {"BrandAcreditation": "Coins", "Logo": "sprite:ui/coin"},
+          {"BrandAcreditation": "Stars", "Logo": "sprite:ui/star"}]}]}]})");
+    std::vector<std::shared_ptr<Sprite>> logos;
+    for (auto& root : h.rt().activeScene()->roots())
+        if (root->name == "Template(Clone)") logos.push_back(root->GetComponent<Image>()->sprite);
+    ASSERT_EQ(logos.size(), 2u) << "one copy per brand, made without a parent";
+    EXPECT_EQ(logos[0], splash().Brands[0].Logo);
+    EXPECT_EQ(logos[1], splash().Brands[1].Logo);
 }
 
 TEST_F(SplashTest, TheGameStartsWithTheSplashAndReachesTheMainMenu) {
