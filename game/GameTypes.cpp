@@ -16,8 +16,11 @@
 #include "game/level/SlingShooter.h"
 #include "game/level/touchcontroler.h"
 #include "game/menus/DebugUI.h"
+#include "game/menus/GameLoading.h"
 #include "game/menus/InApp.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MainMenuLoading.h"
 #include "game/menus/PlaceholderScene.h"
 #include "game/menus/Showroom.h"
 #include "game/menus/Tutorial.h"
@@ -25,12 +28,16 @@
 #include "game/menus/carupgrades.h"
 #include "game/menus/loadingscene.h"
 #include "game/menus/modes.h"
+#include "game/menus/shop.h"
 #include "game/menus/sling_selection.h"
 #include "game/menus/slintgtextures.h"
 #include "game/presentation/C_AudioSource.h"
-#include "game/presentation/EntryScene.h"
 #include "game/presentation/GameArt.h"
+#include "game/presentation/RateUs.h"
+#include "game/presentation/SmallUtilities.h"
 #include "game/presentation/TW_Regular.h"
+#include "game/presentation/USplash.h"
+#include "game/presentation/USplashScreen.h"
 #include "game/presentation/audio_Manager.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -47,7 +54,6 @@ void RegisterGameTypes() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterType<EntryScene>();
     // Level play.
     RegisterType<GameManager>();
     RegisterType<Joystick>();
@@ -73,6 +79,22 @@ void RegisterGameTypes() {
     RegisterType<ModePanels>();
     RegisterType<loadingscene>();
     RegisterType<DebugUI>();
+    // Entry, splash and main menu: the entry's splash, the main menu with its intro bar and coin
+    // shop, the rate-us and privacy prompts, the small utilities.
+    RegisterType<GameLoading>();
+    RegisterType<USplashScreen>();
+    RegisterType<USplash>();
+    RegisterType<MainMenuLoading>();
+    RegisterType<MainMenu>();
+    RegisterType<shop>();
+    RegisterType<RateUs>();
+    RegisterType<PrivacyPolicy>();
+    RegisterType<FPS60>();
+    RegisterType<fpsdebug>();
+    RegisterType<fade>();
+    RegisterType<dummy>();
+    RegisterType<mys>();
+    RegisterType<UIController>();
     // Vehicle.
     RegisterType<C_CarController>();
     RegisterType<C_InputManager>();

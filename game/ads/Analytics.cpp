@@ -24,6 +24,11 @@ void CustomEvent(const std::string& name, const std::string& parameter, const st
     CustomEvent(name, TextParameters{{parameter, value}});
 }
 
+void CheckLoggerDependencies() {
+    // The stand-in needs nothing, so its check always finds everything available.
+    sling::Log::Info("analytics event logger: dependencies available");
+}
+
 void BuiltInEvent(const std::string& name) {
     sling::Log::Infof("analytics built-in event: {}", name);
 }

@@ -20,6 +20,8 @@ void CustomEvent(const std::string& name, const Parameters& parameters);
 void CustomEvent(const std::string& name, const TextParameters& parameters);
 /// The custom-event service with one text parameter.
 void CustomEvent(const std::string& name, const std::string& parameter, const std::string& value);
+/// The event logger's start-up: its check of the dependencies it needs (the splash runs it).
+void CheckLoggerDependencies();
 /// The engine's built-in analytics.
 void BuiltInEvent(const std::string& name);
 

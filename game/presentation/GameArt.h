@@ -4,7 +4,8 @@
 // "sprite:ui/<name>" (for example "sprite:ui/coin").
 //
 // Names: panel, button, pill, badge, circle, ring, knob, star, coin, lock, arrowLeft, arrowRight,
-// arrowUp, arrowDown, play, pause, home, restart, music, video, check, cross, wheelSegment; and for
+// arrowUp, arrowDown, play, pause, home, restart, music, video, check, cross, wheelSegment, clock,
+// plus, power, mail, gamepad, car; and for
 // the mode and level selection: the worlds of the three modes as backgrounds (jungleWorld,
 // cityWorld, beachWorld) and on rounded cards in four views each (jungleCard, jungleCard2 to
 // jungleCard4, and so for cityCard and beachCard), the locked level's card (lockedCard), the

@@ -56,12 +56,15 @@ TEST_F(SceneCliTest, ScenesByNameRunTheirFramesAndSayWhatRan) {
     EXPECT_EQ(result["frames"], 5);
     EXPECT_GE(result["objects"].get<int>(), 1);
     EXPECT_GE(result["persistentObjects"].get<int>(), 1);
-    // After its short beat the entry scene hands over to the gameplay scene.
-    r = Run({"--data-dir", DataDir("d"), "scene", "entry", "--frames", "60"});
+    // The entry scene plays its splash for about five seconds, then hands over to the main menu.
+    r = Run({"--data-dir", DataDir("d"), "scene", "entry", "--frames", "240"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(nlohmann::json::parse(r.out)["scene"], "entry");
+    r = Run({"--data-dir", DataDir("d"), "scene", "entry", "--frames", "360"});
     EXPECT_EQ(r.status, 0) << r.err;
     const auto later = nlohmann::json::parse(r.out);
-    EXPECT_EQ(later["scene"], "mainscene");
-    EXPECT_EQ(later["frames"], 60);
+    EXPECT_EQ(later["scene"], "mainmenu");
+    EXPECT_EQ(later["frames"], 360);
     // Global options after the subcommand, and a build index for a name.
     r = Run({"scene", "0", "--seed", "9", "--headless", "--size", "640x480", "--data-dir", DataDir("d")});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -1,12 +1,400 @@
-// The "mainmenu" screen (a stand-in until it is built).
+// The "mainmenu" screen (build index 1). On a first start the privacy prompt is up; accepting it (or,
+// on every later start, the prompt itself) brings the intro bar, which fills and brings the main
+// panel: the title, play, the coin shop, the coin video (greyed until videos exist) with its daily
+// countdown, reset behind a confirmation, rate-us, the music toggle, exit, the sibling games and the
+// time reward's button. The one-time tutorial overlay comes up over the panel on the first visit.
+//
+// The top banner's place, 320 x 50 at the top centre, stays free: the main menu shows the banner.
+// The time reward's panel (on the persistent time-reward object, a canvas above this one) stands at
+// the left edge; its button here opens it with a dimmed frame and a close button beside it.
 #include "tools/menus/MenuScenes.h"
 
 namespace {
 
+using gen::Color;
+using gen::Comp;
+using gen::Obj;
+using gen::Ui;
+using namespace gen::palette;
+
+// Pages outside the game. The game has no store pages yet: an empty address greys its button out.
+const char* const kStorePage = "";        // the game's own store page (rate us)
+const char* const kSiblingGamePage = "";  // the first sibling game's store page (more games)
+const char* const kCommentAddress = "feedback@slingstunt.example";
+const char* const kCommentSubject = "Sling Stunt feedback";
+const char* const kCommentBody = "Hello! Here is what I think of Sling Stunt & what could be better:\n\n";
+
+const std::string kMenu = "Canvas/MainPanel#MainMenu";
+const std::string kShop = "Canvas/Shop#shop";
+const Color kNight{0.05f, 0.07f, 0.15f};
+const Color kGrey{0.42f, 0.46f, 0.56f};
+const Color kSoft{0.75f, 0.8f, 0.92f};
+const Color kBox{0.1f, 0.14f, 0.28f};  // the popups' boxes are opaque: nothing shows through them
+
+gen::ordered_json Pressed(const std::string& name) {
+    return Ui::Call(kMenu, "SendActionButtonPressedEvent", name);
+}
+
+/// A full-screen flat colour (an Image without a sprite); it takes every tap when `blocks`.
+Obj Flat(const std::string& name, Color color, bool blocks = true) {
+    Obj o = Ui::Stretch(name);
+    o.Add(Comp("Image", {{"color", gen::Col(color)}, {"raycastTarget", blocks}}));
+    return o;
+}
+
+/// A paragraph centred in its rect, as the popups' texts are.
+Obj Centred(const std::string& name, sling::Vector2 pos, sling::Vector2 size, const std::string& text,
+            int fontSize) {
+    Obj o = Ui::Paragraph(name, {0.5f, 0.5f}, pos, size, text, fontSize);
+    o.j["components"][1]["alignment"] = "MiddleCenter";
+    return o;
+}
+
+/// A dimmed full-screen layer that takes every tap, with a box in the middle and its title.
+Obj Modal(const std::string& name, sling::Vector2 boxSize, const std::string& title,
+          Color titleColor = kGold) {
+    Obj p = Flat(name, {0, 0, 0, 0.7f});
+    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, -10}, boxSize, kBox);
+    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -46}, {boxSize.x - 120, 56}, title, 38, titleColor));
+    p.Child(box);
+    return p.Inactive();
+}
+
+/// The round close button at a box's top right corner.
+Obj Close(gen::ordered_json onClick) {
+    return Ui::Round("Close", {1, 1}, {-14, -14}, 60, "cross", onClick, kRed);
+}
+
+/// A button that needs a rewarded video: greyed and not pressable until videos exist. The lock of
+/// the daily limit sets the button's own flag; the group above keeps it from ever being pressed.
+Obj& NeedsVideo(Obj& button) {
+    Ui::GreyWhenOff(button);
+    button.Add(Comp("CanvasGroup", {{"alpha", 0.55}, {"interactable", false}}));
+    return button;
+}
+
+/// A button for a page the game does not have: greyed out.
+Obj& PageButton(Obj& button, const char* page) {
+    if (*page == '\0') Ui::Disabled(button);
+    return button;
+}
+
+/// The countdown of the daily video limit, with its caption on its left; hidden until the lock
+/// starts. The pair is centred on `pos`.
+Obj VideoTimer(const std::string& name, sling::Vector2 anchor, sling::Vector2 pos) {
+    Obj timer = Ui::Label(name, anchor, {pos.x + 80, pos.y}, {130, 30}, "0:0:0", 24, kGold, "MiddleLeft");
+    timer.Child(
+        Ui::Label("Caption", {0, 0.5f}, {-112, 0}, {210, 26}, "MORE VIDEOS IN", 17, kSoft, "MiddleRight"));
+    return timer.Inactive();
+}
+
+// ---- The intro: privacy prompt and intro bar ------------------------------------------------------
+
+Obj Privacy() {
+    Obj p = Flat("Privacy", {kNight.r, kNight.g, kNight.b, 0.94f});
+    p.Add(Comp("PrivacyPolicy", {{"loading", "Canvas/Loading"}}));
+    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, -10}, {760, 470}, kBox);
+    box.Child(Ui::Icon("Lock", {0.5f, 1}, {-190, -50}, 48, "lock"));
+    box.Child(Ui::Label("Title", {0.5f, 1}, {30, -50}, {420, 56}, "PRIVACY POLICY", 38, kGold));
+    box.Child(Ui::Paragraph(
+        "Text", {0.5f, 0.5f}, {0, 20}, {660, 240},
+        "Sling Stunt keeps your progress (coins, cars, slings and levels) on this device only.\n\n"
+        "The game may show ads and count how it is played (which buttons and levels are used) "
+        "to make it better. Nothing you type and no contacts, photos or location are collected.\n\n"
+        "Tap ACCEPT to agree and start playing.",
+        21));
+    box.Child(Ui::IconButton("Accept", {0.5f, 0}, {0, 64}, {300, 76}, "check", "ACCEPT",
+                             {Ui::SetActive("Canvas/Loading", true), Ui::SetActive("Canvas/Privacy", false)},
+                             kGreen, 30));
+    p.Child(box);
+    return p;
+}
+
+Obj Loading() {
+    Obj p = Flat("Loading", kNight);
+    p.Add(Comp("MainMenuLoading", {{"loadingImage", "Canvas/Loading/Bar/Fill#Image"},
+                                   {"mainMenuPan", "Canvas/MainPanel"},
+                                   {"loadingSpeed", 0.6},
+                                   {"vrsnNm", "Canvas/Loading/Version#Text"}}));
+    p.Child(Ui::Icon("Car", {0.5f, 0.5f}, {0, 150}, 150, "car", kOrange));
+    p.Child(Ui::Label("Title", {0.5f, 0.5f}, {0, 30}, {900, 110}, "SLING STUNT", 92, kGold));
+    Obj bar = Ui::Image("Bar", {0.5f, 0.5f}, {0, -150}, {640, 34}, "pill", {0.16f, 0.2f, 0.34f}, false);
+    Obj fill = Ui::Image("Fill", {0.5f, 0.5f}, {0, 0}, {628, 24}, "pill", kGold, false);
+    fill.j["components"][1]["imageType"] = "Filled";
+    fill.j["components"][1]["fillMethod"] = "Horizontal";
+    fill.j["components"][1]["fillOrigin"] = 0;
+    fill.j["components"][1]["fillAmount"] = 0;
+    bar.Child(fill);
+    p.Child(bar);
+    p.Child(Ui::Label("Caption", {0.5f, 0.5f}, {0, -105}, {400, 34}, "LOADING...", 24, kSoft));
+    p.Child(Ui::Label("VersionCaption", {1, 0}, {-170, 34}, {120, 28}, "VERSION", 18, kSoft, "MiddleRight"));
+    p.Child(Ui::Label("Version", {1, 0}, {-58, 34}, {90, 28}, "", 18, Color::white(), "MiddleLeft"));
+    return p.Inactive();
+}
+
+// ---- The main panel --------------------------------------------------------------------------------
+
+Obj Balance() {
+    Obj p = Ui::Panel("Balance", {0, 1}, {150, -52}, {250, 62});
+    p.Child(Ui::Icon("Coin", {0, 0.5f}, {36, 0}, 44, "coin"));
+    p.Child(Ui::Label("Value", {0, 0.5f}, {130, 0}, {120, 62}, "0", 30, Color::white(), "MiddleLeft"));
+    p.Child(Ui::Round("Add", {1, 0.5f}, {-32, 0}, 48, "plus",
+                      {Ui::SetActive("Canvas/Shop/Panel", true), Pressed("ShopPlus")}, kGreen));
+    return p;
+}
+
+Obj MusicToggle() {
+    Obj t = Ui::Image("Music", {1, 1}, {-126, -52}, {64, 64}, "badge", kOrange);
+    t.Add(Comp("Toggle", {{"isOn", true},
+                          {"graphic", "Canvas/MainPanel/Music/On#Image"},
+                          {"onValueChanged", {Ui::Call(kMenu, "ControlMusic")}}}));
+    t.Child(Ui::Icon("Icon", {0.5f, 0.5f}, {0, 0}, 34, "music"));
+    Obj on = Ui::Icon("On", {1, 1}, {-8, -8}, 26, "badge", kGreen);
+    on.Child(Ui::Icon("Check", {0.5f, 0.5f}, {0, 0}, 16, "check"));
+    t.Child(on);
+    return t;
+}
+
+Obj Tutorial();
+
+Obj MainPanel() {
+    Obj p = Ui::Stretch("MainPanel");
+    p.Add(Comp("MainMenu", {{"coinstimer", "Canvas/MainPanel/VideoTimer#Text"},
+                            {"CoinButton", "Canvas/MainPanel/FreeCoins"},
+                            {"backGroundMusic", "Canvas/MainPanel/Music#Toggle"},
+                            {"shopTxt", "Canvas/MainPanel/Balance/Value#Text"},
+                            {"crospromoPage", kSiblingGamePage}}));
+
+    // Top: the balance on the left; rate us, music and exit on the right.
+    p.Child(Balance());
+    p.Child(
+        Ui::Round("Exit", {1, 1}, {-52, -52}, 64, "power", {Pressed("Exit"), Ui::Call(kMenu, "Exit")}, kRed));
+    p.Child(MusicToggle());
+    p.Child(Ui::Round("RateUs", {1, 1}, {-200, -52}, 64, "star",
+                      {Ui::SetActive("Canvas/RateUs", true), Pressed("RateUs")}, kBlue));
+
+    // The title and play.
+    p.Child(Ui::Icon("Car", {0.5f, 0.5f}, {-380, 175}, 110, "car", kOrange));
+    p.Child(Ui::Label("Title", {0.5f, 0.5f}, {50, 175}, {700, 110}, "SLING STUNT", 88, kGold));
+    p.Child(Ui::Label("Tagline", {0.5f, 0.5f}, {0, 95}, {800, 36},
+                      "Pull the sling. Fly the course. Land the stunt.", 24, kSoft));
+    p.Child(Ui::IconButton("Play", {0.5f, 0.5f}, {0, -15}, {360, 112}, "play", "PLAY",
+                           {Pressed("Play"), Ui::Call(kMenu, "PlayLevel")}, kGreen, 48));
+
+    // Shop, the coin video with its countdown, reset.
+    p.Child(Ui::IconButton("Shop", {0.5f, 0.5f}, {-270, -160}, {240, 74}, "coin", "SHOP",
+                           {Ui::SetActive("Canvas/Shop/Panel", true), Pressed("Shop")}, kOrange, 28));
+    Obj video = Ui::IconButton("FreeCoins", {0.5f, 0.5f}, {0, -160}, {240, 74}, "video", "+100",
+                               {Ui::Call(kShop, "watchvide")}, kBlue, 28);
+    video.Child(Ui::Icon("Coin", {1, 0.5f}, {-34, 2}, 30, "coin"));
+    p.Child(NeedsVideo(video));
+    p.Child(VideoTimer("VideoTimer", {0.5f, 0.5f}, {0, -240}));
+    p.Child(Ui::IconButton("Reset", {0.5f, 0.5f}, {270, -160}, {240, 74}, "restart", "RESET",
+                           {Ui::SetActive("Canvas/ResetConfirm", true)}, kRed, 28));
+
+    // Left: the time reward's button; bottom left: the sibling games.
+    Obj gift =
+        Ui::Round("TimeReward", {0, 0.5f}, {100, 20}, 96, "clock",
+                  {Ui::Call(kMenu, "TimeRewardOn"), Ui::SetActive("Canvas/TimeRewardFrame", true)}, kGold);
+    gift.Child(Ui::Label("Caption", {0.5f, 0}, {0, -22}, {160, 28}, "FREE GIFT", 20));
+    p.Child(gift);
+    Obj more = Ui::IconButton("MoreGames", {0, 0}, {140, 56}, {230, 64}, "gamepad", "MORE GAMES",
+                              {Ui::Call(kMenu, "crospromo1")}, kBlue, 22);
+    p.Child(PageButton(more, kSiblingGamePage));
+
+    p.Child(Tutorial());
+    return p.Inactive();
+}
+
+/// The one-time tutorial overlay: how a shot is played, in three steps.
+Obj Tutorial() {
+    Obj o = Modal("Tutorial", {860, 470}, "HOW TO PLAY");
+    o.j["active"] = true;  // shown with the panel; it closes itself once completed
+    o.Add(Comp("Tutorial"));
+    auto& box = o.j["children"][0];
+    const struct {
+        const char* name;
+        const char* icon;
+        const char* caption;
+        const char* text;
+        Color color;
+    } steps[] = {{"Pull", "arrowDown", "PULL", "Drag the knob back to stretch the sling.", kOrange},
+                 {"Launch", "car", "LAUNCH", "Let go: the car flies down the course.", kGreen},
+                 {"Flip", "arrowUp", "FLIP", "Swipe in the air for rolls, flips and coins.", kBlue}};
+    float x = -270;
+    for (const auto& s : steps) {
+        Obj step = Ui::Rect(s.name, {0.5f, 0.5f}, {x, 15}, {250, 250});
+        Obj badge = Ui::Image("Badge", {0.5f, 1}, {0, -60}, {110, 110}, "badge", s.color, false);
+        badge.Child(Ui::Icon("Icon", {0.5f, 0.5f}, {0, 0}, 58, s.icon));
+        step.Child(badge);
+        step.Child(Ui::Label("Caption", {0.5f, 1}, {0, -140}, {240, 36}, s.caption, 28, kGold));
+        Obj text = Ui::Paragraph("Text", {0.5f, 1}, {0, -200}, {230, 80}, s.text, 20);
+        text.j["components"][1]["alignment"] = "UpperCenter";
+        step.Child(text);
+        box["children"].push_back(step.j);
+        x += 270;
+    }
+    Obj done = Ui::IconButton("GotIt", {0.5f, 0}, {0, 60}, {280, 72}, "check", "GOT IT",
+                              {Ui::Call("Canvas/MainPanel/Tutorial#Tutorial", "CompleteTutorial"),
+                               Ui::SetActive("Canvas/MainPanel/Tutorial", false)},
+                              kGreen, 28);
+    box["children"].push_back(done.j);
+    return o;
+}
+
+// ---- Panels over the main panel -----------------------------------------------------------------
+
+/// The frame round the time reward's panel (drawn above this canvas at the left edge).
+Obj TimeRewardFrame() {
+    Obj f = Flat("TimeRewardFrame", {0, 0, 0, 0.6f});
+    f.Child(Ui::Round("Close", {0, 0.5f}, {285, 172}, 56, "cross",
+                      {Ui::Call(kMenu, "TimeRewardOff"), Ui::SetActive("Canvas/TimeRewardFrame", false)},
+                      kRed));
+    Obj hint = Ui::Paragraph("Hint", {0, 0.5f}, {140, -222}, {230, 60},
+                             "Claim your coins when the timer runs out.", 18);
+    hint.j["components"][1]["alignment"] = "UpperCenter";
+    f.Child(hint);
+    return f.Inactive();
+}
+
+Obj Shop() {
+    Obj s = Ui::Stretch("Shop");
+    s.Add(Comp("shop", {{"coinstimer", "Canvas/Shop/Panel/Box/VideoTimer#Text"},
+                        {"CoinButton", "Canvas/Shop/Panel/Box/Offer/Watch"},
+                        {"score", "Canvas/Shop/Panel/Box/Balance/Value#Text"},
+                        {"congratsPnl", "Canvas/Shop/Congrats"},
+                        {"notLoadedPnl", "Canvas/Shop/NotLoaded"}}));
+
+    Obj panel = Modal("Panel", {640, 480}, "COIN SHOP");
+    auto& box = panel.j["children"][0];
+    box["children"].push_back(Close({Ui::SetActive("Canvas/Shop/Panel", false)}).j);
+    Obj balance =
+        Ui::Image("Balance", {0.5f, 1}, {0, -112}, {240, 50}, "pill", {0.05f, 0.08f, 0.18f, 0.8f}, false);
+    balance.Child(Ui::Icon("Coin", {0, 0.5f}, {30, 0}, 36, "coin"));
+    balance.Child(Ui::Label("Value", {0.5f, 0.5f}, {20, 0}, {160, 50}, "0", 28));
+    box["children"].push_back(balance.j);
+
+    Obj offer = Ui::Image("Offer", {0.5f, 0.5f}, {0, -10}, {540, 220}, "panel", {0.16f, 0.3f, 0.56f}, false);
+    offer.Child(Ui::Icon("Coin1", {0, 0.5f}, {80, 38}, 64, "coin"));
+    offer.Child(Ui::Icon("Coin2", {0, 0.5f}, {120, 20}, 64, "coin"));
+    offer.Child(Ui::Label("Amount", {0, 0.5f}, {330, 50}, {300, 52}, "+100 COINS", 36, kGold));
+    offer.Child(Ui::Label("About", {0, 0.5f}, {330, 10}, {300, 28}, "for a short video", 20, kSoft));
+    Obj watch = Ui::IconButton("Watch", {0.5f, 0}, {0, 58}, {260, 66}, "video", "WATCH",
+                               {Ui::Call(kShop, "watchvide")}, kGreen, 26);
+    offer.Child(NeedsVideo(watch));
+    box["children"].push_back(offer.j);
+    box["children"].push_back(VideoTimer("VideoTimer", {0.5f, 0.5f}, {0, -145}).j);
+    box["children"].push_back(
+        Ui::Label("Limit", {0.5f, 0}, {0, 40}, {560, 26}, "Up to 3 coin videos a day", 18, kSoft).j);
+    s.Child(panel);
+
+    Obj congrats = Modal("Congrats", {520, 320}, "CONGRATULATIONS!");
+    auto& cbox = congrats.j["children"][0];
+    cbox["children"].push_back(Ui::Icon("Coin", {0.5f, 0.5f}, {-140, 15}, 64, "coin").j);
+    cbox["children"].push_back(
+        Ui::Label("Text", {0.5f, 0.5f}, {30, 15}, {260, 50}, "+100 COINS", 34, kGold).j);
+    cbox["children"].push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 68}, "check", "OK",
+                                              {Ui::SetActive("Canvas/Shop/Congrats", false)}, kGreen, 28)
+                                   .j);
+    s.Child(congrats);
+
+    Obj missing = Modal("NotLoaded", {560, 320}, "NO VIDEO", Color::white());
+    auto& mbox = missing.j["children"][0];
+    mbox["children"].push_back(Centred("Text", {0, 10}, {460, 80},
+                                       "No video is ready right now. Please try again in a little while.", 22)
+                                   .j);
+    mbox["children"].push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 68}, "check", "OK",
+                                              {Ui::SetActive("Canvas/Shop/NotLoaded", false)}, kGreen, 28)
+                                   .j);
+    s.Child(missing);
+    return s;
+}
+
+Obj ResetConfirm() {
+    const sling::Vector2 size{600, 340};
+    Obj r = Modal("ResetConfirm", size, "RESET PROGRESS?", Color::white());
+    auto& box = r.j["children"][0];
+    box["children"].push_back(Centred("Text", {0, 20}, {500, 90},
+                                      "All your coins, cars, slings and levels will be lost. "
+                                      "This cannot be undone.",
+                                      22)
+                                  .j);
+    box["children"].push_back(Ui::IconButton("Cancel", {0.5f, 0}, {-135, 62}, {240, 70}, "cross", "CANCEL",
+                                             {Ui::SetActive("Canvas/ResetConfirm", false)}, kGrey, 26)
+                                  .j);
+    box["children"].push_back(Ui::IconButton("Confirm", {0.5f, 0}, {135, 62}, {240, 70}, "restart", "RESET",
+                                             {Pressed("Reset"), Ui::Call(kMenu, "Reset")}, kRed, 26)
+                                  .j);
+    return r;
+}
+
+Obj RateUs() {
+    const sling::Vector2 size{640, 440};
+    Obj r = Modal("RateUs", size, "RATE US");
+    const std::string rate = "Canvas/RateUs#RateUs";
+    gen::ordered_json stars = gen::ordered_json::array();
+    for (int i = 1; i <= 5; ++i)
+        stars.push_back("Canvas/RateUs/Box/Stars/Star" + std::to_string(i) + "/Lit#Image");
+    r.Add(Comp("RateUs", {{"stars", stars},
+                          {"rateBtn", "Canvas/RateUs/Box/Rate"},
+                          {"commentBtn", "Canvas/RateUs/Box/Comment"},
+                          {"mailto", kCommentAddress},
+                          {"subject", kCommentSubject},
+                          {"body", kCommentBody},
+                          {"storePage", kStorePage}}));
+    auto& box = r.j["children"][0];
+    box["children"].push_back(Close({Ui::SetActive("Canvas/RateUs", false)}).j);
+    box["children"].push_back(Ui::Label("Question", {0.5f, 1}, {0, -110}, {560, 34},
+                                        "How do you like Sling Stunt? Tap a star!", 24, kSoft)
+                                  .j);
+    Obj row = Ui::Rect("Stars", {0.5f, 0.5f}, {0, 20}, {560, 100});
+    for (int i = 1; i <= 5; ++i) {
+        Obj star = Ui::Image("Star" + std::to_string(i), {0.5f, 0.5f}, {static_cast<float>(i - 3) * 104, 0},
+                             {92, 92}, "star", {0.2f, 0.24f, 0.36f});
+        star.Add(Comp("Button", {{"onClick", {Ui::Call(rate, "StarsSelection", i)}}}));
+        Obj lit = Ui::Icon("Lit", {0.5f, 0.5f}, {0, 0}, 92, "star");
+        lit.j["components"][1]["enabled"] = false;
+        star.Child(lit);
+        row.Child(star);
+    }
+    box["children"].push_back(row.j);
+
+    // Four or five stars: the store page (greyed while the game has none). Three or fewer: a mail.
+    Obj store = Ui::Rect("Rate", {0.5f, 0}, {0, 95}, {560, 150});
+    Obj rateButton = Ui::IconButton("Store", {0.5f, 0.5f}, {0, -35}, {300, 70}, "star", "RATE ON STORE",
+                                    {Ui::Call(rate, "RateFun")}, kGreen, 24);
+    store.Child(PageButton(rateButton, kStorePage));
+    if (*kStorePage == '\0')
+        store.Child(Ui::Label("Thanks", {0.5f, 0.5f}, {0, 35}, {560, 30},
+                              "Thank you! The store page is coming soon.", 20, kGold));
+    box["children"].push_back(store.Inactive().j);
+    box["children"].push_back(Ui::IconButton("Comment", {0.5f, 0}, {0, 70}, {320, 70}, "mail",
+                                             "SEND FEEDBACK", {Ui::Call(rate, "CommentFun")}, kOrange, 24)
+                                  .Inactive()
+                                  .j);
+    return r;
+}
+
 bool Write(const std::string& root) {
-    return menus::WritePlaceholder(root, "mainmenu", "MAIN MENU",
-                                   "The main menu is not built yet. Play leads to the level selection.",
-                                   "PLAY", {{"levelName", "levelselection"}, {"clearsRestart", true}});
+    Obj canvas("Canvas");
+    canvas.Layer("UI");
+    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
+    canvas.Child(Flat("Shade", {kNight.r, kNight.g, kNight.b, 0.35f}, false));
+    canvas.Child(MainPanel());
+    canvas.Child(TimeRewardFrame());
+    canvas.Child(Shop());
+    canvas.Child(ResetConfirm());
+    canvas.Child(RateUs());
+    canvas.Child(Loading());
+    canvas.Child(Privacy());
+
+    // The camera looks up into the sky, so the menu stands on its blue with the horizon low.
+    Obj camera("Main Camera");
+    camera.Tag("MainCamera").At({0, 2, 14}).Rot({-16, 180, 0});
+    camera.Add(Comp("Camera", {{"fieldOfView", 55}}));
+    camera.Add(Comp("AudioListener"));
+    gen::ordered_json objects = {menus::MenuSun(), camera.j, canvas.j};
+    return gen::WriteJson(root, "scenes/mainmenu.scene.json", {{"objects", objects}});
 }
 
 const menus::Register reg("mainmenu", &Write);

@@ -119,7 +119,8 @@ TEST_F(SceneButtonsTest, PauseAndResume) {
 
 TEST_F(SceneButtonsTest, NoExitIsADeadEnd) {
     // Continue, the level selection's card of the next level and the loading screen lead back into
-    // the gameplay scene at the level the progress has reached; home, then the main menu's play.
+    // the gameplay scene at the level the progress has reached; home leads to the main menu, whose
+    // play leads on to the garage.
     Prefs::SetInt(Keys::SavedQuest(0), 4);
     ASSERT_TRUE(OpenLevel(0, 4, 1)) << h.lastError();
     ASSERT_TRUE(PassIntro());
@@ -145,9 +146,13 @@ TEST_F(SceneButtonsTest, NoExitIsADeadEnd) {
     gm().GoToHome();
     h.Frame();
     ASSERT_EQ(h.rt().activeScene()->name(), "mainmenu");
-    At("Box/Go").Press();
+    // A first visit: the privacy prompt, the intro bar, the tutorial overlay, then play.
+    At("Privacy/Box/Accept").Press();
+    h.RunSeconds(2.5f);
+    At("MainPanel/Tutorial/Box/GotIt").Press();
+    At("MainPanel/Play").Press();
     h.Frame();
-    EXPECT_EQ(h.rt().activeScene()->name(), "levelselection");
+    EXPECT_EQ(h.rt().activeScene()->name(), "inapp");
 }
 
 }  // namespace

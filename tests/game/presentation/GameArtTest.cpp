@@ -24,11 +24,12 @@
 namespace sling::test {
 namespace {
 
-const char* const kCatalogue[] = {"panel",     "button",    "pill",  "badge",  "circle",       "ring",
-                                  "knob",      "star",      "coin",  "lock",   "arrowLeft",    "arrowRight",
-                                  "arrowUp",   "arrowDown", "play",  "pause",  "home",         "restart",
-                                  "music",     "video",     "check", "cross",  "wheelSegment", "camera",
-                                  "buttonMax", "bolt",      "gauge", "spanner"};
+const char* const kCatalogue[] = {
+    "panel", "button",       "pill",   "badge",     "circle",     "ring",    "knob",
+    "star",  "coin",         "lock",   "arrowLeft", "arrowRight", "arrowUp", "arrowDown",
+    "play",  "pause",        "home",   "restart",   "music",      "video",   "check",
+    "cross", "wheelSegment", "camera", "buttonMax", "bolt",       "gauge",   "spanner",
+    "clock", "plus",         "power",  "mail",      "gamepad",    "car"};
 
 std::vector<Color32> Raster(const char* name, int w, int h, float unitPixels) {
     auto sprite = UIArt::Find(name);
