@@ -316,7 +316,7 @@ bool ScriptRunner::Key(const Command& c) {
 
 bool ScriptRunner::UntilScene(const Command& c) {
     for (int i = 0;; ++i) {
-        if (SceneManager::GetActiveScene().name() == c.name && !SceneManager::loadPending()) return true;
+        if (SceneManager::GetActiveScene().name() == c.name && !SceneManager::switchPending()) return true;
         if (i == c.frames) break;
         if (!Step(c)) return false;
     }

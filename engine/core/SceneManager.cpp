@@ -270,6 +270,10 @@ bool SceneManager::loadPending() {
     return s.load.has_value() || !s.jobs.empty();
 }
 
+bool SceneManager::switchPending() {
+    return SceneManagerAccess::Get().load.has_value();
+}
+
 void SceneManager::Reset() {
     auto& s = SceneManagerAccess::Get();
     s.load.reset();

@@ -83,6 +83,9 @@ public:
     static std::string FileOf(const std::string& name);
     /// Whether a switch waits for the next frame.
     static bool loadPending();
+    /// Whether a switch asked with LoadScene waits for the next frame (background loads aside: a
+    /// scene may hold one of its own for a long time, as the splash does).
+    static bool switchPending();
     /// Drops every waiting load (a test that ends with one asked).
     static void Reset();
 };
