@@ -13,6 +13,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -23,14 +24,15 @@
 namespace sling {
 namespace {
 
-/// The UI's hooks: pointer events before Update, 2D overlaps after each physics step, drawing
+/// The UI's hooks: pointer and key events before Update, 2D overlaps after each physics step, drawing
 /// into the 2D layer before the renderer draws it.
 class UISubsystem final : public Subsystem {
 public:
     void OnInput(const std::vector<InputEvent>& events) override {
         for (const InputEvent& e : events)
             if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
-                e.type == InputEventType::PointerUp || e.type == InputEventType::FocusLost)
+                e.type == InputEventType::PointerUp || e.type == InputEventType::FocusLost ||
+                e.type == InputEventType::KeyDown)
                 pending_.push_back(e);
     }
     void OnFixedStep(float h) override { Physics2DWorld::Current().Step(h); }
@@ -67,6 +69,8 @@ void RegisterUITypes() {
     RegisterType<Toggle>();
     RegisterType<ScrollRect>();
     RegisterType<EventTrigger>();
+    RegisterType<BackKey>();
+    RegisterType<NoKeyNavigation>();
     RegisterType<Rigidbody2D>();
     RegisterType<BoxCollider2D>();
     RegisterType<CircleCollider2D>();
