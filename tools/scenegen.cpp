@@ -629,7 +629,8 @@ Obj WinWheel() {
 /// The keys of a level, as the pause popup lists them: key, then what it does.
 const char* const kLevelKeys[][2] = {
     {"K / I", "pull more / less"}, {"U / O", "aim left / right"}, {"Space, Enter", "let go"},
-    {"Arrows / WASD", "drive"},    {"A L / B F", "roll / flip"},  {"Esc", "pause / resume"},
+    {"Arrows / WASD", "drive"},    {"A L / B F", "roll / flip"},  {"C", "camera view"},
+    {"Esc", "pause / resume"},
 };
 
 Obj PausePopup() {
@@ -647,11 +648,11 @@ Obj PausePopup() {
     box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {-90, -70}, {172, 64}, "home", "HOME",
                                              {Ui::Call(kGm, "GoToHome")}, kOrange, 18)
                                   .j);
-    Obj keys = Ui::Panel("Keys", {0.5f, 0.5f}, {195, -25}, {350, 250}, kDim);
+    Obj keys = Ui::Panel("Keys", {0.5f, 0.5f}, {195, -22}, {350, 276}, kDim);
     keys.j["components"][1]["raycastTarget"] = false;
     keys.Child(Ui::Label("Caption", {0.5f, 1}, {0, -24}, {300, 30}, "KEYS", 20, kGold));
     for (size_t i = 0; i < std::size(kLevelKeys); ++i) {
-        const float y = -62.0f - 30.0f * static_cast<float>(i);
+        const float y = -60.0f - 29.0f * static_cast<float>(i);
         const std::string n = std::to_string(i);
         keys.Child(
             Ui::Label("Key" + n, {0, 1}, {75, y}, {130, 30}, kLevelKeys[i][0], 15, kGold, "MiddleRight"));

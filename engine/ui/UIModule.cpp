@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Canvas2D.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/StartupReport.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIArt.h"
 #include "engine/ui/UISystem.h"
@@ -28,6 +30,7 @@ namespace {
 /// into the 2D layer before the renderer draws it.
 class UISubsystem final : public Subsystem {
 public:
+    explicit UISubsystem(Runtime& rt) : rt_(rt) {}
     void OnInput(const std::vector<InputEvent>& events) override {
         for (const InputEvent& e : events)
             if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
@@ -43,12 +46,17 @@ public:
     }
     void OnRender(float) override {
         if (Canvas2D* c = Canvas2D::Active()) UISystem::Draw(*c);
+        if (!rt_.options().headless)
+            if (auto line = startup_.FrameShown(StartupReport::SecondsSinceStart(), rt_.activeScene()))
+                Log::Info(*line);
     }
     void OnSceneUnloading(Scene&) override { EventSystem::Reset(); }
     int order() const override { return 0; }
 
 private:
+    Runtime& rt_;
     std::vector<InputEvent> pending_;
+    StartupReport startup_;
 };
 
 std::unique_ptr<UISubsystem>& Installed() {
@@ -92,7 +100,7 @@ void RegisterUITypes() {
 void InstallUI(Runtime& rt) {
     UninstallUI(rt);
     EventSystem::Reset();
-    Installed() = std::make_unique<UISubsystem>();
+    Installed() = std::make_unique<UISubsystem>(rt);
     rt.AddSubsystem(Installed().get());
 }
 
