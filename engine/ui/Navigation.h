@@ -19,5 +19,4 @@ GameObject* RingObject();
 /// Dispatches the pointer events the game queued (EventSystem::QueuePointer).
 void DispatchQueuedPointers();
 
-namespace Navigation {}  // namespace Navigation
 }  // namespace sling
