@@ -10,6 +10,7 @@
 #include "game/level/CarLogic.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
+#include "game/level/KeyboardShot.h"
 #include "game/level/LevelCompleteTrigger.h"
 #include "game/level/LevelPickups.h"
 #include "game/level/NextShotLife.h"
@@ -70,6 +71,8 @@ void RegisterGameTypes() {
     RegisterType<levelAnimation>();
     RegisterType<HideInSec>();
     RegisterType<disableafterwait>();
+    // Keyboard play: the shot from the keys.
+    RegisterType<KeyboardShot>();
     // Menus.
     RegisterType<Tutorial>();
     RegisterType<PlaceholderScene>();

@@ -454,6 +454,9 @@ Obj CoinPanel(const std::string& name, sling::Vector2 pos, sling::Vector2 size, 
 
 Obj Hud() {
     Obj hud = Ui::Stretch("Hud");
+    // The keys drive the car here, so the HUD's buttons take no keyboard focus; the back key pauses.
+    hud.Add(Comp("NoKeyNavigation"));
+    hud.Add(Comp("BackKey", {{"button", "Canvas/Hud/PauseButton#Button"}}));
     // Top left: the car's balance, the level's coins, and the launch read-out.
     hud.Child(CoinPanel("Balance", {145, -52}, {250, 60}, 30, Color::white()));
     hud.Child(CoinPanel("LevelCoins", {125, -112}, {210, 46}, 24, kGold));
@@ -566,6 +569,7 @@ Obj Hud() {
                   {{"triggers",
                     {{{"eventID", "PointerUp"},
                       {"callback", {Ui::Call("Canvas/Hud/Joystick#Joystick", "JoyStickReleased")}}}}}}));
+    knob.Add(Comp("KeyboardShot"));
     hud.Child(knob);
 
     // The camera switch, for a phone player without a C key: at the bottom right under the right
@@ -667,20 +671,40 @@ Obj WinWheel() {
     return panel.Inactive();
 }
 
+/// The keys of a level, as the pause popup lists them: key, then what it does.
+const char* const kLevelKeys[][2] = {
+    {"K / I", "pull more / less"}, {"U / O", "aim left / right"}, {"Space, Enter", "let go"},
+    {"Arrows / WASD", "drive"},    {"A L / B F", "roll / flip"},  {"C", "camera view"},
+    {"Esc", "pause / resume"},
+};
+
 Obj PausePopup() {
-    // Above the bottom banner: the box spans y 270..650.
-    Obj pause = Modal("PausePopup", {0, 100}, {420, 380}, "PAUSED");
-    auto& box = pause.j["children"][0];
+    // Above the bottom banner: the box spans y 270..650; the buttons on its left, the keys on its right.
+    Obj pause = Modal("PausePopup", {0, 100}, {760, 380}, "PAUSED");
     const std::string p = "Canvas/PausePopup";
-    box["children"].push_back(Ui::IconButton("Resume", {0.5f, 0.5f}, {0, 50}, {320, 76}, "play", "RESUME",
+    pause.Add(Comp("BackKey", {{"button", p + "/Box/Resume#Button"}}));
+    auto& box = pause.j["children"][0];
+    box["children"].push_back(Ui::IconButton("Resume", {0.5f, 0.5f}, {-180, 40}, {320, 76}, "play", "RESUME",
                                              {Ui::Call(kGm, "Resume"), Ui::SetActive(p, false)}, kGreen, 30)
                                   .j);
-    box["children"].push_back(Ui::IconButton("Restart", {0.5f, 0.5f}, {-90, -60}, {172, 64}, "restart",
+    box["children"].push_back(Ui::IconButton("Restart", {0.5f, 0.5f}, {-270, -70}, {172, 64}, "restart",
                                              "RESTART", {Ui::Call(kGm, "Reload")}, kOrange, 18)
                                   .j);
-    box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {90, -60}, {172, 64}, "home", "HOME",
+    box["children"].push_back(Ui::IconButton("Home", {0.5f, 0.5f}, {-90, -70}, {172, 64}, "home", "HOME",
                                              {Ui::Call(kGm, "GoToHome")}, kOrange, 18)
                                   .j);
+    Obj keys = Ui::Panel("Keys", {0.5f, 0.5f}, {195, -22}, {350, 276}, kDim);
+    keys.j["components"][1]["raycastTarget"] = false;
+    keys.Child(Ui::Label("Caption", {0.5f, 1}, {0, -24}, {300, 30}, "KEYS", 20, kGold));
+    for (size_t i = 0; i < std::size(kLevelKeys); ++i) {
+        const float y = -60.0f - 29.0f * static_cast<float>(i);
+        const std::string n = std::to_string(i);
+        keys.Child(
+            Ui::Label("Key" + n, {0, 1}, {75, y}, {130, 30}, kLevelKeys[i][0], 15, kGold, "MiddleRight"));
+        keys.Child(Ui::Label("Action" + n, {0, 1}, {246, y}, {188, 30}, kLevelKeys[i][1], 15, Color::white(),
+                             "MiddleLeft"));
+    }
+    box["children"].push_back(keys.j);
     return pause;
 }
 
@@ -869,6 +893,7 @@ Obj Canvas() {
     canvas.Child(tutorialDone);
     canvas.Child(Ui::IconButton("SkipTutorial", {1, 1}, {-150, -124}, {220, 60}, "arrowRight",
                                 "SKIP TUTORIAL", {Ui::Call(kGm, "tutorialok")}, kOrange, 18)
+                     .Add(Comp("NoKeyNavigation"))
                      .Inactive());
     return canvas;
 }

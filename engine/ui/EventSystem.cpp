@@ -5,6 +5,10 @@
 #include "engine/core/Dispatch.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/Navigation.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UIFind.h"
 
 namespace sling {
 namespace {
@@ -17,6 +21,17 @@ struct PointerState {
 std::map<int, PointerState>& Pointers() {
     static std::map<int, PointerState> pointers;
     return pointers;
+}
+
+struct QueuedPointer {
+    InputEventType type;
+    int pointerId;
+    Vector2 units;
+};
+
+std::vector<QueuedPointer>& Queued() {
+    static std::vector<QueuedPointer> queued;
+    return queued;
 }
 
 bool Hears(const Component* c) {
@@ -61,7 +76,10 @@ void Press(PointerState& s) {
     s.pressed = true;
     auto hit = EventSystem::Raycast(d.position);
     d.pointerCurrentRaycast = hit ? hit->gameObject : nullptr;
-    if (!hit || !hit->interactable) return;  // nothing there, or a locked group swallows it
+    if (!hit || !hit->interactable) {  // nothing there, or a locked group swallows it
+        EventSystem::FocusPressed(nullptr);
+        return;
+    }
     GameObject* press = FindHandler<IPointerDownHandler>(hit->gameObject);
     if (!press) press = FindHandler<IPointerClickHandler>(hit->gameObject);
     GameObject* drag = FindHandler<IDragHandler>(hit->gameObject);
@@ -69,6 +87,7 @@ void Press(PointerState& s) {
     d.pointerDrag = drag;
     d.eligibleForClick = press != nullptr;
     d.clickCount = 1;
+    EventSystem::FocusPressed(press);
     Execute<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (GameObject* g = d.pointerDrag.Get())
         Execute<IInitializePotentialDragHandler>(
@@ -123,27 +142,16 @@ void Release(PointerState& s, bool cancelled) {
     d.pointerDrag = nullptr;
 }
 
-}  // namespace
-
-void EventSystem::ProcessEvent(const InputEvent& e) {
-    if (e.type == InputEventType::FocusLost) {
-        for (auto& [id, s] : Pointers()) Release(s, true);
-        return;
-    }
-    if (e.type != InputEventType::PointerDown && e.type != InputEventType::PointerMove &&
-        e.type != InputEventType::PointerUp)
-        return;
-    // The left mouse button and every finger drive the UI; other mouse buttons only move it.
-    bool primary = e.isTouch || e.button == 0;
-    PointerState& s = Pointers()[e.pointerId];
+/// One pointer event at a point in units (and pixels).
+void HandlePointer(InputEventType type, int pointerId, Vector2 units, Vector2 pixels, bool primary) {
+    PointerState& s = Pointers()[pointerId];
     PointerEventData& d = s.data;
-    Vector2 units = Screen::PixelsToUnits({e.x, e.y});
-    d.pointerId = e.pointerId;
+    d.pointerId = pointerId;
     d.button = 0;
     d.delta = units - d.position;
     d.position = units;
-    d.pixelPosition = {e.x, e.y};
-    switch (e.type) {
+    d.pixelPosition = pixels;
+    switch (type) {
         case InputEventType::PointerDown:
             if (!primary) return;
             if (s.pressed) Release(s, true);
@@ -158,6 +166,67 @@ void EventSystem::ProcessEvent(const InputEvent& e) {
     }
 }
 
+}  // namespace
+
+void EventSystem::ProcessEvent(const InputEvent& e) {
+    if (e.type == InputEventType::FocusLost) {
+        for (auto& [id, s] : Pointers()) Release(s, true);
+        return;
+    }
+    if (e.type != InputEventType::PointerDown && e.type != InputEventType::PointerMove &&
+        e.type != InputEventType::PointerUp)
+        return;
+    // The left mouse button and every finger drive the UI; other mouse buttons only move it.
+    bool primary = e.isTouch || e.button == 0;
+    HandlePointer(e.type, e.pointerId, Screen::PixelsToUnits({e.x, e.y}), {e.x, e.y}, primary);
+}
+
+void EventSystem::QueuePointer(InputEventType type, int pointerId, Vector2 units) {
+    if (type != InputEventType::PointerDown && type != InputEventType::PointerMove &&
+        type != InputEventType::PointerUp)
+        return;
+    Queued().push_back({type, pointerId, units});
+}
+
+void DispatchQueuedPointers() {
+    std::vector<QueuedPointer> queued;
+    queued.swap(Queued());
+    for (const QueuedPointer& q : queued)
+        HandlePointer(q.type, q.pointerId, q.units, Screen::UnitsToPixels(q.units), true);
+}
+
+void EventSystem::ForgetPointer(int pointerId) {
+    Pointers().erase(pointerId);
+}
+
+bool EventSystem::Submit(Selectable& selectable) {
+    if (!CanPress(selectable)) return false;
+    GameObject* target = selectable.gameObject();
+    auto* rt = FindOn<RectTransform>(*target);
+    Vector3 w[4];
+    rt->GetWorldCorners(w);
+    PointerEventData d;
+    d.pointerId = -1;
+    d.position = d.pressPosition = {(w[0].x + w[2].x) * 0.5f, (w[0].y + w[2].y) * 0.5f};
+    d.pixelPosition = Screen::UnitsToPixels(d.position);
+    d.pointerCurrentRaycast = target;
+    // The same steps a tap on it takes, from its own object rather than from a raycast.
+    GameObject* press = FindHandler<IPointerDownHandler>(target);
+    if (!press) press = FindHandler<IPointerClickHandler>(target);
+    d.pointerPress = press;
+    d.eligibleForClick = press != nullptr;
+    d.clickCount = 1;
+    Execute<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (GameObject* p = d.pointerPress.Get()) {
+        Execute<IPointerUpHandler>(p, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+        GameObject* over = FindHandler<IPointerClickHandler>(target);
+        if (over && over == p)
+            Execute<IPointerClickHandler>(over, "OnPointerClick",
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+    }
+    return true;
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) {
     for (auto& [id, s] : Pointers())
         if ((pointerId < 0 || id == pointerId) && Raycast(s.data.position)) return true;
@@ -166,6 +235,8 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) {
 
 void EventSystem::Reset() {
     Pointers().clear();
+    Queued().clear();
+    Navigation::Reset();
 }
 
 }  // namespace sling

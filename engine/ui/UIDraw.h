@@ -11,13 +11,15 @@
 
 namespace sling {
 
+class GameObject;
 class UIAtlas;
 
 struct UIDrawContext {
     Canvas2D* canvas = nullptr;
     UIAtlas* atlas = nullptr;
-    float screenScale = 1.0f;  ///< pixels per screen unit
-    float groupAlpha = 1.0f;   ///< canvas-group alpha above the element
+    float screenScale = 1.0f;               ///< pixels per screen unit
+    float groupAlpha = 1.0f;                ///< canvas-group alpha above the element
+    const GameObject* focusRing = nullptr;  ///< the element the keyboard focus ring goes round
 
     // Set per element.
     Matrix4x4 localToWorld;

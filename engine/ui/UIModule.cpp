@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/render/Canvas2D.h"
@@ -13,9 +14,11 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyNavigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/StartupReport.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIArt.h"
 #include "engine/ui/UISystem.h"
@@ -23,14 +26,16 @@
 namespace sling {
 namespace {
 
-/// The UI's hooks: pointer events before Update, 2D overlaps after each physics step, drawing
+/// The UI's hooks: pointer and key events before Update, 2D overlaps after each physics step, drawing
 /// into the 2D layer before the renderer draws it.
 class UISubsystem final : public Subsystem {
 public:
+    explicit UISubsystem(Runtime& rt) : rt_(rt) {}
     void OnInput(const std::vector<InputEvent>& events) override {
         for (const InputEvent& e : events)
             if (e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
-                e.type == InputEventType::PointerUp || e.type == InputEventType::FocusLost)
+                e.type == InputEventType::PointerUp || e.type == InputEventType::FocusLost ||
+                e.type == InputEventType::KeyDown)
                 pending_.push_back(e);
     }
     void OnFixedStep(float h) override { Physics2DWorld::Current().Step(h); }
@@ -41,12 +46,17 @@ public:
     }
     void OnRender(float) override {
         if (Canvas2D* c = Canvas2D::Active()) UISystem::Draw(*c);
+        if (!rt_.options().headless)
+            if (auto line = startup_.FrameShown(StartupReport::SecondsSinceStart(), rt_.activeScene()))
+                Log::Info(*line);
     }
     void OnSceneUnloading(Scene&) override { EventSystem::Reset(); }
     int order() const override { return 0; }
 
 private:
+    Runtime& rt_;
     std::vector<InputEvent> pending_;
+    StartupReport startup_;
 };
 
 std::unique_ptr<UISubsystem>& Installed() {
@@ -67,6 +77,8 @@ void RegisterUITypes() {
     RegisterType<Toggle>();
     RegisterType<ScrollRect>();
     RegisterType<EventTrigger>();
+    RegisterType<BackKey>();
+    RegisterType<NoKeyNavigation>();
     RegisterType<Rigidbody2D>();
     RegisterType<BoxCollider2D>();
     RegisterType<CircleCollider2D>();
@@ -88,7 +100,7 @@ void RegisterUITypes() {
 void InstallUI(Runtime& rt) {
     UninstallUI(rt);
     EventSystem::Reset();
-    Installed() = std::make_unique<UISubsystem>();
+    Installed() = std::make_unique<UISubsystem>(rt);
     rt.AddSubsystem(Installed().get());
 }
 

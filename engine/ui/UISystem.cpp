@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Navigation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
@@ -75,6 +76,30 @@ void RaycastTree(GameObject& g, GroupState s, bool clipped, Rect clip, Vector2 p
     for (auto& child : g.children()) RaycastTree(*child, s, clipped, clip, p, best);
 }
 
+/// The focus ring: a light frame a little outside the element's rect with a dark edge round it,
+/// in the element's own space (it turns and grows with it), over the element and its children.
+void DrawFocusRing(GameObject& g, float alpha, UIDrawContext& ctx) {
+    auto* rt = FindOn<RectTransform>(g);
+    if (!rt) return;
+    constexpr float kGap = 4.0f, kRing = 4.0f, kEdge = 2.0f;
+    ctx.SetElement(g.transform()->localToWorldMatrix());
+    ctx.groupAlpha = alpha;
+    auto frame = [&](Rect r, float width, Color color) {
+        const Rect uv{0, 0, 1, 1};
+        ctx.Quad({r.x, r.yMax() - width, r.width, width}, uv, color, nullptr);
+        ctx.Quad({r.x, r.y, r.width, width}, uv, color, nullptr);
+        ctx.Quad({r.x, r.y + width, width, r.height - 2 * width}, uv, color, nullptr);
+        ctx.Quad({r.xMax() - width, r.y + width, width, r.height - 2 * width}, uv, color, nullptr);
+    };
+    auto grow = [](Rect r, float by) {
+        return Rect(r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by);
+    };
+    const Rect inner = rt->rect();
+    frame(grow(inner, kGap + kRing + kEdge), kEdge, EventSystem::focusEdgeColor);
+    frame(grow(inner, kGap + kRing), kRing, EventSystem::focusColor);
+    frame(grow(inner, kGap), kEdge, EventSystem::focusEdgeColor);
+}
+
 void DrawTree(GameObject& g, GroupState s, UIDrawContext& ctx) {
     if (Hidden(g)) return;
     ApplyGroups(g, s);
@@ -98,6 +123,7 @@ void DrawTree(GameObject& g, GroupState s, UIDrawContext& ctx) {
         ctx.canvas->PushClip(Rect(mask.x * ctx.screenScale, mask.y * ctx.screenScale,
                                   mask.width * ctx.screenScale, mask.height * ctx.screenScale));
     for (auto& child : g.children()) DrawTree(*child, s, ctx);
+    if (&g == ctx.focusRing) DrawFocusRing(g, s.alpha, ctx);
     if (masked) ctx.canvas->PopClip();
 }
 
@@ -128,7 +154,14 @@ void LayoutAll() {
 
 void DispatchEvents(const std::vector<InputEvent>& events, float dt) {
     LayoutAll();
-    for (const InputEvent& e : events) EventSystem::ProcessEvent(e);
+    EventSystem::BeginFrame();
+    for (const InputEvent& e : events) {
+        if (e.type == InputEventType::KeyDown)
+            EventSystem::ProcessKey(static_cast<KeyCode>(e.key));
+        else
+            EventSystem::ProcessEvent(e);
+    }
+    EventSystem::UpdateFocus();
     std::vector<Ref<ScrollRect>> scrolls;
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) CollectScrollRects(*c->gameObject(), scrolls);
     for (auto& ref : scrolls)
@@ -143,6 +176,7 @@ void Draw(Canvas2D& canvas) {
     ctx.canvas = &canvas;
     ctx.atlas = &atlas;
     ctx.screenScale = Screen::scale();
+    ctx.focusRing = Navigation::RingObject();
     int oldLayer = canvas.layer();
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
         canvas.SetLayer(c->sortingOrder);

@@ -15,7 +15,8 @@ namespace UISystem {
 
 /// Lays out every enabled root canvas (parents before children).
 void LayoutAll();
-/// Handles a frame's raw pointer events in order, then moves scroll views by `dt` seconds.
+/// Handles a frame's raw pointer and key events in order, keeps the keyboard focus on something
+/// that can be pressed, then moves scroll views by `dt` seconds.
 void DispatchEvents(const std::vector<InputEvent>& events, float dt);
 /// Records every enabled canvas, bottom first, into `canvas` (which is in pixels).
 void Draw(Canvas2D& canvas);

@@ -87,5 +87,41 @@ TEST_F(UIRenderTest, ImagesAndTextLandWhereTheirRectsSay) {
     EXPECT_EQ(stray, 0);
 }
 
+// The keyboard focus shows as a light ring with dark edges just outside the focused button, over a
+// mid-grey screen; a tap moves the focus without showing it.
+TEST_F(UIRenderTest, TheKeyboardFocusIsDrawnAsARingRoundTheButton) {
+    ASSERT_TRUE(h.OpenSceneText(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Image", "color": [0.5, 0.5, 0.5, 1], "raycastTarget": false}]},
+        {"name": "Play", "components": [{"type": "RectTransform", "sizeDelta": [200, 80]},
+           {"type": "Image", "color": [0.2, 0.6, 0.2, 1]}, {"type": "Button"}]}]}]})"))
+        << h.lastError();
+    // The button spans x 540..740 and y 320..400; the ring lies 4 to 8 units outside it.
+    auto ringAt = [](const Texture2D& f) { return f.GetPixel(746, 360); };
+    auto before = RenderUI(h, "ui-focus-none.png");
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(ringAt(*before).r, 0.5f, 0.05f) << "no ring before a key is pressed";
+
+    h.KeyDown(static_cast<int>(KeyCode::Tab));
+    h.Frame();
+    h.KeyUp(static_cast<int>(KeyCode::Tab));
+    auto focused = RenderUI(h, "ui-focus-ring.png");
+    ASSERT_TRUE(focused);
+    for (Color c : {ringAt(*focused), focused->GetPixel(640, 405), focused->GetPixel(535, 330)})
+        EXPECT_GT(c.r + c.g + c.b, 2.7f) << "the light ring, on every side";
+    Color edge = focused->GetPixel(749, 360);
+    EXPECT_LT(edge.r, 0.3f) << "its dark outer edge";
+    EXPECT_NEAR(focused->GetPixel(760, 360).r, 0.5f, 0.05f) << "nothing further out";
+    EXPECT_NEAR(focused->GetPixel(640, 360).g, 0.6f, 0.05f) << "the button itself untouched";
+
+    h.PointerDown(640, 360);
+    h.Frame();
+    h.PointerUp(640, 360);
+    auto tapped = RenderUI(h, "ui-focus-tapped.png");
+    ASSERT_TRUE(tapped);
+    EXPECT_NEAR(ringAt(*tapped).r, 0.5f, 0.05f) << "a tap hides the ring";
+}
+
 }  // namespace
 }  // namespace sling::test
