@@ -20,23 +20,9 @@ using Result = sling::test::AppResult;
 
 const std::string kButtons = std::string(SLING_CONTENT_ROOT) + "/tests/data/script/buttons.scene.json";
 
-/// The first level as a player plays it: the fly-over and the instruction panel, its OK button, a
-/// full pull of the joystick, the flight into the finish and the success panel.
-const char* kFirstLevel =
-    "# the first level, from the entry scene\n"
-    "expect scene entry\n"
-    "until scene mainscene 5\n"
-    "expect inactive Canvas/InstructionPanel\n"
-    "wait 7.5\n"
-    "expect active Canvas/InstructionPanel/Box/Ok\n"
-    "tap Canvas/InstructionPanel/Box/Ok\n"
-    "drag Canvas/Hud/Joystick 0 -150 1.5\n"
-    "wait 12\n"
-    "expect text Canvas/Hud/Launch/Speed 60\n"
-    "expect active Canvas/SuccessPanel\n"
-    "expect text Canvas/SuccessPanel/Box/LevelCoins 100\n"
-    "expect pref Level10 1\n"
-    "expect pref TotalScore0 101\n";
+/// The first level as a new player plays it: every screen from the entry scene to the level, the
+/// level won, and Continue back to the level grid.
+const std::string kFirstLevel = std::string(SLING_CONTENT_ROOT) + "/tests/data/script/menus/first-level.txt";
 
 class ScriptCliTest : public sling::test::AppTest {
 protected:
@@ -187,11 +173,11 @@ TEST_F(ScriptCliTest, ReadsTheScriptFromStandardInput) {
 }
 
 TEST_F(ScriptCliTest, PlaysTheFirstLevelFromTheEntrySceneHeadlessAndInAWindow) {
-    Result headless = Script(kFirstLevel, {"--size", "320x180"}, "headless");
+    Result headless = Script(sling::test::ReadAll(kFirstLevel), {"--size", "320x180"}, "headless");
     ASSERT_EQ(headless.status, 0) << headless.err;
-    EXPECT_EQ(headless.LastJson()["scene"], "mainscene");
+    EXPECT_EQ(headless.LastJson()["scene"], "levelselection");
     // The same frames, drawn and shown in a window at the pace of real time.
-    Result window = Script(kFirstLevel, {"--window", "--size", "320x180"}, "window");
+    Result window = Script(sling::test::ReadAll(kFirstLevel), {"--window", "--size", "320x180"}, "window");
     ASSERT_EQ(window.status, 0) << window.err;
     EXPECT_EQ(window.LastJson()["frames"], headless.LastJson()["frames"]);
 }
