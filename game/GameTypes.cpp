@@ -4,6 +4,7 @@
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
+#include "game/cameras/FPScamera.h"
 #include "game/cameras/VehicleCamera.h"
 #include "game/level/BalanceGate.h"
 #include "game/level/CarLogic.h"
@@ -23,6 +24,13 @@
 #include "game/presentation/GameArt.h"
 #include "game/presentation/TW_Regular.h"
 #include "game/presentation/audio_Manager.h"
+#include "game/props/ApplyDamage.h"
+#include "game/props/CloudsGenerator.h"
+#include "game/props/InvisibleForceGun.h"
+#include "game/props/MovingProps.h"
+#include "game/props/Projectile.h"
+#include "game/props/Route.h"
+#include "game/props/TriangleExplosion.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
 #include "game/vehicle/C_CoursePieces.h"
@@ -76,6 +84,18 @@ void RegisterGameTypes() {
     RegisterType<C_Camera>();
     RegisterType<CameraFollow>();
     RegisterType<VehicleCamera>();
+    RegisterType<Quillmark::AssetMap::FPScamera>();
+    // Props.
+    RegisterType<TriangleExplosion>();
+    RegisterType<ApplyDamage>();
+    RegisterType<Projectile>();
+    RegisterType<carmovement>();
+    RegisterType<carmovesc>();
+    RegisterType<Rotate>();
+    RegisterType<RotateObjectC>();
+    RegisterType<CloudsGenerator>();
+    RegisterType<Route>();
+    RegisterType<InvisibleForceGun>();
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
