@@ -53,8 +53,10 @@ void CloudsGenerator::Start() {
         float x = StartPos.x;
         while (x < EndPos.x) {
             x += Random::Range(d / 5.0f, d * 5.0f);
-            const int column = static_cast<int>(x * w / spanX);
-            const int row = static_cast<int>(z * h / spanZ);
+            // The map spans the area from its start corner (an area away from the origin reads its
+            // own part of the map, not the map's clamped edge).
+            const int column = static_cast<int>((x - StartPos.x) * w / spanX);
+            const int row = static_cast<int>((z - StartPos.z) * h / spanZ);
             const Color pixel = HeightMap->GetPixel(column, row);
             if (pixel.g < 0.75f) continue;
             if (Prefabs.empty()) continue;

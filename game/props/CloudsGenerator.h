@@ -1,7 +1,8 @@
 // A field of clouds over the course. At start it scatters copies of its templates over an area at
 // height 150, in rows and columns spaced at random around `Density`; its height map decides where a
-// cloud may stand (green at least 0.75) and how wide it is (blue: 0 to 200 units). Then the whole
-// field drifts towards -z at 100 units per second, without wrapping.
+// cloud may stand (green at least 0.75) and how wide it is (blue: 0 to 200 units); the map covers the
+// area from StartPos to EndPos. Then the whole field drifts towards -z at 100 units per second,
+// without wrapping.
 #pragma once
 
 #include <memory>

@@ -92,26 +92,48 @@ TEST_F(CloudsGeneratorTest, AMaskThatAllowsEverythingFillsTheAreaInRowsAndColumn
     EXPECT_LT(std::prev(rows.end(), 2)->first, c->EndPos.z);
 }
 
-TEST_F(CloudsGeneratorTest, TheMaskIsReadAtTheCloudsPlaceAndTheFieldDrifts) {
-    // Green only in the left half of the map: clouds only where x < 50 of the 100-wide area; blue
-    // 0.25 makes them 50 wide. (Green 0.75 itself is stored as 191 / 255, just below the mark.)
+TEST_F(CloudsGeneratorTest, TheMaskIsReadAtTheCloudsPlaceInTheArea) {
+    // Green only in the left half and the lower three quarters of the map: clouds only over the
+    // matching part of the area, wherever the area lies; blue 0.25 makes them 50 wide. (Green 0.75
+    // itself is stored as 191 / 255, just below the mark.)
     auto map = Map(Color(0, 0, 0));
-    for (int y = 0; y < map->height(); ++y)
+    for (int y = 0; y < map->height() * 3 / 4; ++y)
         for (int x = 0; x < map->width() / 2; ++x) map->SetPixel(x, y, Color(0, 0.76f, 0.25f));
     map->Apply();
-    CloudsGenerator* c = Field(map);
+    struct Case {
+        Vector3 start, end;
+    };
+    const Case cases[] = {{{0, 0, 0}, {100, 0, 100}}, {{-300, 0, -40}, {-100, 0, 160}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.x);
+        CloudsGenerator* field = Field(map);
+        field->StartPos = c.start;
+        field->EndPos = c.end;
+        h.Frame();
+        const std::vector<Transform*> clouds = Clouds(*field);
+        ASSERT_GT(clouds.size(), 20u);
+        const float midX = (c.start.x + c.end.x) * 0.5f;
+        const float rowsEnd = c.start.z + (c.end.z - c.start.z) * 0.75f;
+        float right = c.start.x, top = c.start.z;
+        for (Transform* t : clouds) {
+            const Vector3 p = t->localPosition();
+            EXPECT_LT(p.x, midX);
+            EXPECT_LT(p.z, rowsEnd);
+            EXPECT_NEAR(t->localScale().x, 50.0f, 200.0f / 255.0f);
+            right = std::max(right, p.x);
+            top = std::max(top, p.z);
+        }
+        EXPECT_GT(right, midX - 10.0f) << "up to the mask's edge";
+        EXPECT_GT(top, rowsEnd - 6.0f);
+        DestroyImmediate(field->gameObject());
+    }
+}
+
+TEST_F(CloudsGeneratorTest, TheWholeFieldDriftsTowardsMinusZ) {
+    CloudsGenerator* c = Field(Map(Color(0, 1, 0.5f)));
     h.Frame();
     const std::vector<Transform*> clouds = Clouds(*c);
-    ASSERT_GT(clouds.size(), 20u);
-    float widest = 0.0f;
-    for (Transform* t : clouds) {
-        EXPECT_LT(t->position().x, 50.0f);
-        EXPECT_NEAR(t->localScale().x, 50.0f, 200.0f / 255.0f);
-        widest = std::max(widest, t->position().x);
-    }
-    EXPECT_GT(widest, 40.0f);
-
-    // Each frame the whole field moves 100 units per second towards -z, clouds and all.
+    ASSERT_FALSE(clouds.empty());
     const Vector3 before = clouds.front()->position();
     const Vector3 start = c->transform()->position();
     h.Frames(30);
@@ -119,6 +141,7 @@ TEST_F(CloudsGeneratorTest, TheMaskIsReadAtTheCloudsPlaceAndTheFieldDrifts) {
     EXPECT_NEAR(c->transform()->position().z, start.z - travelled, 1e-3f);
     EXPECT_NEAR(clouds.front()->position().z, before.z - travelled, 1e-3f);
     EXPECT_EQ(clouds.front()->position().x, before.x);
+    EXPECT_EQ(clouds.front()->position().y, 150.0f);
 }
 
 TEST_F(CloudsGeneratorTest, SettingsThatCannotBeFilledPlaceNothingWithOneLine) {

@@ -39,13 +39,16 @@ protected:
         return c;
     }
 
-    /// A "ball" marker across the street at local z of the street.
+    /// A "ball" marker across the street at local z of the street: a trigger volume, so that the
+    /// player's car drives through it.
     static void Marker(float z) {
         GameObject* m = GameObject::Create("Marker");
         m->tag = "ball";
         m->transform()->SetParent(GameObject::Find("Street")->transform(), false);
         m->transform()->SetLocalPosition({5, 0, z});
-        m->AddComponent<BoxCollider>()->size = {3, 3, 0.5f};
+        auto* box = m->AddComponent<BoxCollider>();
+        box->size = {3, 3, 0.5f};
+        box->isTrigger = true;
     }
 };
 
