@@ -5,6 +5,7 @@
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
 #include "game/cameras/CameraSwitchButton.h"
+#include "game/cameras/FPScamera.h"
 #include "game/cameras/VehicleCamera.h"
 #include "game/level/BalanceGate.h"
 #include "game/level/CarLogic.h"
@@ -40,6 +41,13 @@
 #include "game/presentation/USplash.h"
 #include "game/presentation/USplashScreen.h"
 #include "game/presentation/audio_Manager.h"
+#include "game/props/ApplyDamage.h"
+#include "game/props/CloudsGenerator.h"
+#include "game/props/InvisibleForceGun.h"
+#include "game/props/MovingProps.h"
+#include "game/props/Projectile.h"
+#include "game/props/Route.h"
+#include "game/props/TriangleExplosion.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
 #include "game/vehicle/C_CoursePieces.h"
@@ -117,6 +125,18 @@ void RegisterGameTypes() {
     RegisterType<CameraFollow>();
     RegisterType<VehicleCamera>();
     RegisterType<CameraSwitchButton>();
+    RegisterType<Quillmark::AssetMap::FPScamera>();
+    // Props.
+    RegisterType<TriangleExplosion>();
+    RegisterType<ApplyDamage>();
+    RegisterType<Projectile>();
+    RegisterType<carmovement>();
+    RegisterType<carmovesc>();
+    RegisterType<Rotate>();
+    RegisterType<RotateObjectC>();
+    RegisterType<CloudsGenerator>();
+    RegisterType<Route>();
+    RegisterType<InvisibleForceGun>();
     // Presentation.
     RegisterType<audio_Manager>();
     RegisterType<C_ButtonSound>();
