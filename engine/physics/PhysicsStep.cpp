@@ -121,10 +121,16 @@ void PhysicsWorld::OnFixedStep(float h) {
     }
     for (auto& js : joints_)
         if (js->constraint) js->feedback = btJointFeedback();
+    for (auto& bs : bodies_)
+        if (bs->carried && bs->inWorld) {
+            bs->carriedVelocity = bs->body->getLinearVelocity();
+            bs->carriedAngularVelocity = bs->body->getAngularVelocity();
+        }
 
     world_->stepSimulation(h, 0);
     const Clock::time_point stepped = Clock::now();
 
+    HoldCarriedBodies();
     ClampFastBodies();
     ApplyDragAndWriteBack(h);
     TestJointBreaks(h);
@@ -153,7 +159,7 @@ void PhysicsWorld::SyncBodies(float) {
         if (!bs.inWorld) continue;
         Rigidbody& rb = *bs.rb;
         btRigidBody* b = bs.body.get();
-        bs.teleported = false;
+        bs.teleported = bs.carried = false;
         rb.CheckInputs();
 
         if (rb.isKinematic() != bs.kinematic) {
@@ -434,6 +440,20 @@ void PhysicsWorld::StoreWheelResults(BodyState& bs, const wheel::Wheel* wheels,
     }
 }
 
+void PhysicsWorld::HoldCarriedBodies() {
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (!bs.carried || !bs.inWorld) continue;
+        btRigidBody* b = bs.body.get();
+        const btTransform frame = BodyFrame(bs, bs.lastPose);
+        b->setWorldTransform(frame);
+        b->setInterpolationWorldTransform(frame);
+        b->setLinearVelocity(bs.carriedVelocity);
+        b->setAngularVelocity(bs.carriedAngularVelocity);
+        world_->updateSingleAabb(b);
+    }
+}
+
 void PhysicsWorld::ClampFastBodies() {
     for (auto& bsp : bodies_) {
         BodyState& bs = *bsp;
@@ -531,8 +551,13 @@ void PhysicsWorld::SyncJoints() {
         // Code that moved both bodies in this step placed them (a car held on the sling carries its
         // doors along through the hierarchy): the joint sits the step out, so the velocity Bullet
         // derives from a kinematic move never reaches the other body as a load.
+        // Nor may gravity pull the other body out of place while the joint is off: a dynamic side is
+        // carried, held for the step where code put it.
         const bool placed = js.a && js.b && js.a->teleported && js.b->teleported;
         if (js.constraint->isEnabled() == placed) js.constraint->setEnabled(!placed);
+        if (placed)
+            for (BodyState* side : {js.a, js.b})
+                if (!side->kinematic) side->carried = true;
         const Joint::Motions m = j.CurrentMotions();
         if (!(m == js.applied)) {
             ApplyMotions(js, m);

@@ -661,6 +661,8 @@ void PhysicsWorld::RebuildBody(BodyState& bs) {
     Rigidbody& rb = *bs.rb;
     Transform* t = rb.transform();
     RemoveBodyFromWorld(bs);
+    // Bullet gives a kinematic body the velocity of its last move; a body let go starts from rest.
+    const bool letGo = bs.body && bs.kinematic && !rb.isKinematic();
     bs.kinematic = rb.isKinematic();
 
     // A solid that became unfit for the body's kind (triangle mesh on a dynamic body) is rebuilt.
@@ -743,6 +745,12 @@ void PhysicsWorld::RebuildBody(BodyState& bs) {
     bs.body->setWorldTransform(frame);
     bs.body->setInterpolationWorldTransform(frame);
     ApplyBodyFlags(bs);
+    if (letGo) {
+        bs.body->setLinearVelocity(btVector3(0, 0, 0));
+        bs.body->setAngularVelocity(btVector3(0, 0, 0));
+        bs.body->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        bs.body->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    }
     if (rb.sleepRequested_ && !bs.kinematic) {
         bs.body->setActivationState(ISLAND_SLEEPING);
         rb.sleepRequested_ = false;

@@ -134,6 +134,10 @@ struct BodyState {
     Pose lastPose;            ///< transform pose written or synced last
     Pose prevPose;            ///< pose at the start of this step
     bool teleported = false;  ///< moved by code since the last step
+    /// Placed by code together with the body it is jointed to (a door carried by its car through the
+    /// hierarchy): the step leaves it where code put it, with the velocities it had going in.
+    bool carried = false;
+    btVector3 carriedVelocity{0, 0, 0}, carriedAngularVelocity{0, 0, 0};
     bool active = false;      ///< awake, moved or new this step
     bool wroteStill = false;  ///< a sleeping body's resting pose has been written once
     Vector3 preVelocity;      ///< linear velocity going into this step's contact solve
@@ -288,6 +292,7 @@ private:
                           const physics_detail::WheelGround* ground, float h);
     void StoreWheelResults(BodyState& bs, const wheel::Wheel* wheels,
                            const physics_detail::WheelGround* ground, float h, bool rolled);
+    void HoldCarriedBodies();
     void ClampFastBodies();
     void ApplyDragAndWriteBack(float h);
     void TestJointBreaks(float h);
