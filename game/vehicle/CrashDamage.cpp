@@ -211,7 +211,8 @@ void StepListed(const uint32_t* list, size_t count, const DentStroke& s, Positio
 #if defined(__SSE2__)
 /// x, y, z of a vertex in the first three lanes, the fourth zero (never read past the vertex).
 inline __m128 Load3(const Vector3& v) {
-    const __m128 xy = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x)));
+    const __m128 xy =
+        _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x)));  // unaligned
     return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
 }
 
@@ -230,6 +231,7 @@ inline Vector3 FaceNormal(const Vector3& a, const Vector3& b, const Vector3& c) 
     return Vector3::Cross(b - a, c - a);
 }
 
+#if defined(__SSE2__)
 /// Appends to `out` (at `count`) those of k .. k + 3 whose bit is set in `bits`; returns the new count.
 inline size_t ListFour(unsigned bits, uint32_t k, uint32_t* out, size_t count) {
     out[count] = k;
@@ -241,6 +243,7 @@ inline size_t ListFour(unsigned bits, uint32_t k, uint32_t* out, size_t count) {
     out[count] = k + 3;
     return count + ((bits >> 3) & 1u);
 }
+#endif
 
 /// Cells along the mesh's longest axis: a quarter of a unit on a car body, half the usual radius.
 constexpr float kCellsAlongLongest = 16.0f;
