@@ -455,9 +455,27 @@ void PhysicsWorld::HoldCarriedBodies() {
 }
 
 void PhysicsWorld::ClampFastBodies() {
+    // A body held by a holding joint to a heavier body rides it (a door on its car): the two move as
+    // one, so the rider is not swept on its own, and when the body it rides is put back, the rider is
+    // put back with it. Swept alone, a panel inside its car's body would meet a deck the car only
+    // sinks into for a step on landing; held back there while the car went on, it would be torn
+    // off by its own joint.
+    for (auto& bsp : bodies_) {
+        bsp->carrier = nullptr;
+        bsp->clampShift = btVector3(0, 0, 0);
+    }
+    for (auto& jsp : joints_) {
+        JointState& js = *jsp;
+        if (!js.constraint || !js.constraint->isEnabled() || !js.a || !js.b || js.joint->enableCollision)
+            continue;
+        if (!js.a->inWorld || !js.b->inWorld) continue;
+        const bool aRides = js.a->rb->mass <= js.b->rb->mass;
+        BodyState& rider = aRides ? *js.a : *js.b;
+        if (!rider.carrier) rider.carrier = aRides ? js.b : js.a;
+    }
     for (auto& bsp : bodies_) {
         BodyState& bs = *bsp;
-        if (!bs.inWorld || bs.kinematic || bs.solids.empty() || bs.minExtent <= 0.0f) continue;
+        if (!bs.inWorld || bs.kinematic || bs.carrier || bs.solids.empty() || bs.minExtent <= 0.0f) continue;
         btRigidBody* b = bs.body.get();
         if (!b->isActive()) continue;
         const btTransform start = BodyFrame(bs, bs.prevPose);
@@ -477,8 +495,23 @@ void PhysicsWorld::ClampFastBodies() {
         // Stop where the surface is; the contact and its response come in the next step.
         btTransform clamped = end;
         clamped.setOrigin(start.getOrigin().lerp(end.getOrigin(), sweep.m_closestHitFraction));
+        bs.clampShift = clamped.getOrigin() - end.getOrigin();
         b->setWorldTransform(clamped);
         b->setInterpolationWorldTransform(clamped);
+        world_->updateSingleAabb(b);
+    }
+    for (auto& bsp : bodies_) {
+        BodyState& bs = *bsp;
+        if (!bs.carrier || bs.kinematic || !bs.inWorld) continue;
+        // The body at the end of the chain of carriers (a part on a part on the car) decides.
+        const BodyState* root = bs.carrier;
+        for (int hops = 0; root->carrier && root->carrier != &bs && hops < 8; ++hops) root = root->carrier;
+        if (root->clampShift.isZero()) continue;
+        btRigidBody* b = bs.body.get();
+        btTransform moved = b->getWorldTransform();
+        moved.setOrigin(moved.getOrigin() + root->clampShift);
+        b->setWorldTransform(moved);
+        b->setInterpolationWorldTransform(moved);
         world_->updateSingleAabb(b);
     }
 }

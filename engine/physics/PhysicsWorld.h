@@ -142,6 +142,10 @@ struct BodyState {
     bool wroteStill = false;  ///< a sleeping body's resting pose has been written once
     Vector3 preVelocity;      ///< linear velocity going into this step's contact solve
     std::vector<const btCollisionObject*> ownObjects;  ///< this body and bodies nested under it
+
+    // The tunnelling clamp of this step (ClampFastBodies).
+    BodyState* carrier = nullptr;   ///< the body it rides on a holding joint, if any
+    btVector3 clampShift{0, 0, 0};  ///< how far the clamp put it back
 };
 
 struct JointState {

@@ -328,8 +328,10 @@ TEST_F(CrashDamageTest, LoosePartsBreakOnlyPastTheirStrength) {
 }
 
 TEST_F(CrashDamageTest, EveryPanelHoldsThroughAFullShot) {
-    // The pull, the launch, the boost, the kicker and the landing on the deck: no panel comes off,
-    // none is dragged out of place, and no joint comes near its strength.
+    // The pull, the launch, the boost, the kicker, the landing on the deck and the finish with its
+    // drag ramp, on to the end of the success sequence: no panel comes off, none is dragged out of
+    // place, and no joint comes near its strength. (The pickup, the heaviest car, comes down on the
+    // deck hard enough to sink into it for a step.)
     for (int index = 0; index < 4; ++index) {
         SCOPED_TRACE(index);
         ASSERT_TRUE(OpenLevel(0, 0, index)) << h.lastError();
@@ -337,26 +339,37 @@ TEST_F(CrashDamageTest, EveryPanelHoldsThroughAFullShot) {
         std::vector<Vector3> hung;
         for (auto& part : c.detachableJoints)
             hung.push_back(c.transform()->InverseTransformPoint(part.joint->transform()->position()));
+        auto placed = [&](const char* when) {
+            for (size_t i = 0; i < c.detachableJoints.size(); ++i) {
+                auto& part = c.detachableJoints[i];
+                ASSERT_TRUE(part.joint) << "panel " << i << " came off " << when;
+                Vector3 now = c.transform()->InverseTransformPoint(part.joint->transform()->position());
+                EXPECT_LT((now - hung[i]).magnitude(), 0.05f)
+                    << part.joint->gameObject()->name << " " << when;
+            }
+        };
         Shoot();
         float airborne = 0.0f, peak = 0.0f;
         bool landed = false;
-        for (int frame = 0; frame < 60 * 8 && !landed; ++frame) {
+        for (int frame = 0; frame < 60 * 30 && !gm().successSequenceEnded(); ++frame) {
             h.Frame();
             bool grounded = false;
             for (auto& w : c.wheels) grounded |= w.wheelCollider->isGrounded();
             if (!grounded) airborne += 1.0f / 60.0f;
-            if (grounded && airborne > 0.5f && c.transform()->position().x < -104) landed = true;
+            if (!landed && grounded && airborne > 0.5f && c.transform()->position().x < -104) {
+                landed = true;
+                placed("by the landing");
+            }
             if (grounded) airborne = 0.0f;
-            for (auto& part : c.detachableJoints)
-                if (part.joint) peak = std::max(peak, part.joint->currentForce().magnitude());
+            for (auto& part : c.detachableJoints) {
+                ASSERT_TRUE(part.joint) << "a panel came off " << frame << " frames after the release";
+                peak = std::max(peak, part.joint->currentForce().magnitude());
+            }
         }
         ASSERT_TRUE(landed) << "the car lands on the deck";
-        for (size_t i = 0; i < c.detachableJoints.size(); ++i) {
-            auto& part = c.detachableJoints[i];
-            ASSERT_TRUE(part.joint) << "panel " << i << " came off";
-            Vector3 now = c.transform()->InverseTransformPoint(part.joint->transform()->position());
-            EXPECT_LT((now - hung[i]).magnitude(), 0.05f) << part.joint->gameObject()->name;
-        }
+        ASSERT_TRUE(gm().successSequenceEnded());
+        EXPECT_GT(c.rigid->drag, 1.5f) << "the finish's drag ramp ran";
+        placed("by the end of the success sequence");
         EXPECT_LT(peak, 0.7f * 25000.0f);
         EXPECT_FALSE(c.isCrashed);
     }

@@ -1,13 +1,19 @@
 // The dent arithmetic: which contacts dent, how far a vertex moves with its distance from the
-// contact point, the wrinkle, the limit every vertex stays within, and the normals and bounds that
-// follow the moved vertices.
+// contact point, the wrinkle, the limit every vertex stays within, the normals and bounds that
+// follow the moved vertices, and the quick dent against the dent done the plain way on a car body.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "engine/core/Content.h"
 #include "engine/core/Mesh.h"
+#include "engine/core/MeshAssets.h"
 #include "engine/core/Quaternion.h"
 #include "game/vehicle/CrashDamage.h"
 
@@ -249,6 +255,137 @@ TEST(DentRules, AMissOrAnEmptyMeshChangesNothing) {
     const std::vector<Vector3> some(original.begin(), original.begin() + 3);
     const Vector3 first[] = {original[0]};
     EXPECT_EQ(DentMesh(m, some, around, first, Vector3(0, -0.1f, 0), 1.0f, 0.5f, 0.0f), 3);
+}
+
+/// The dent done the plain way: every contact point in turn over every vertex, with the library's
+/// sine and Vector3's own arithmetic, then the whole mesh's normals and bounds.
+void PlainDent(Mesh& m, const std::vector<Vector3>& original, std::span<const Vector3> points, Vector3 push,
+               float c, float radius, float randomizeVertices) {
+    std::vector<Vector3>& v = m.vertices;
+    for (const Vector3& p : points)
+        for (size_t i = 0; i < v.size(); ++i) {
+            const float d = Vector3::Distance(p, v[i]);
+            if (d >= radius) continue;
+            const float f = (radius - d) / radius;
+            const Vector3 wave(std::sin(1000.0f * v[i].y), std::sin(1000.0f * v[i].z),
+                               std::sin(1000.0f * v[i].x));
+            v[i] += push * f * c + wave.normalized() * (randomizeVertices / 500.0f);
+            const Vector3 off = v[i] - original[i];
+            if (off.magnitude() > kDentLimit) v[i] = original[i] + off.normalized() * kDentLimit;
+        }
+    m.RecalculateNormals();
+    m.RecalculateBounds();
+}
+
+std::shared_ptr<Mesh> CarBody() {
+    const std::string file = "assets/meshes/cars/hatchback/body.mesh.json";
+    std::optional<std::string> text = sling::Content::Read(file);
+    std::string error;
+    return text ? sling::MeshAssets::FromJson(*text, file, error) : nullptr;
+}
+
+TEST(DentRules, TheQuickDentIsThePlainDent) {
+    // The hatchback's body (2 562 vertices, several sub-meshes): a head-on crash with the four
+    // corners of the body collider's front face, then dents at the sides, the roof and the tail,
+    // some of them into vertices the first ones moved; and dents all over a sheet.
+    struct Dent {
+        std::vector<Vector3> points;
+        Vector3 push;
+        float c, radius;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<Mesh> mesh;
+        std::vector<Dent> dents;
+    };
+    const Vector3 nose[] = {
+        {0.84f, 0.36f, 1.842f}, {0.84f, 1.42f, 1.842f}, {-0.84f, 1.42f, 1.842f}, {-0.84f, 0.36f, 1.842f}};
+    std::vector<Dent> sheetDents;
+    for (int d = 0; d < 30; ++d)
+        sheetDents.push_back(
+            {{{0.1f * (d % 29), 0, 0.05f * ((d * 7) % 59)}, {0.1f * ((d * 3) % 29), 0.1f, 0.1f * (d % 29)}},
+             {0.03f, d % 2 ? 0.2f : -0.25f, 0},
+             0.8f,
+             0.4f});
+    const Case cases[] = {
+        {"car body",
+         CarBody(),
+         {{{nose, nose + 4}, {0, 0, -0.24f}, 1.0f, 0.5f},
+          {{{0.8f, 0.7f, 1.5f}, {0.85f, 0.6f, 0.2f}}, {-0.3f, 0, 0.05f}, 0.9f, 0.5f},
+          {{{0.0f, 1.45f, 0.3f}}, {0, -0.2f, 0}, 0.6f, 0.7f},
+          {{{0.0f, 0.8f, 1.9f}, {-0.8f, 0.9f, 1.6f}}, {0, 0, -0.3f}, 1.0f, 0.5f},
+          {{{0.0f, 0.6f, -1.95f}}, {0, 0.02f, 0.2f}, 0.4f, 0.3f}}},
+        {"sheet", std::make_shared<Mesh>(Sheet(30)), sheetDents},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.mesh);
+        Mesh quick = *c.mesh, plain = *c.mesh;
+        const std::vector<Vector3> original = c.mesh->vertices;
+        DentNeighbours around(quick);
+        for (size_t d = 0; d < c.dents.size(); ++d) {
+            SCOPED_TRACE(d);
+            const Dent& dent = c.dents[d];
+            const std::vector<Vector3> before = plain.vertices;
+            int moved = DentMesh(quick, original, around, dent.points, dent.push, dent.c, dent.radius, 1.0f);
+            PlainDent(plain, original, dent.points, dent.push, dent.c, dent.radius, 1.0f);
+            int plainMoved = 0;
+            float worst = 0.0f;
+            for (size_t i = 0; i < original.size(); ++i) {
+                plainMoved += !(plain.vertices[i] == before[i]);
+                worst = std::max(worst, (quick.vertices[i] - plain.vertices[i]).magnitude());
+            }
+            EXPECT_GT(moved, 0);
+            EXPECT_EQ(moved, plainMoved);
+            EXPECT_LT(worst, 1e-6f);
+            EXPECT_LT((quick.bounds().min() - plain.bounds().min()).magnitude(), 1e-6f);
+            EXPECT_LT((quick.bounds().max() - plain.bounds().max()).magnitude(), 1e-6f);
+        }
+        // Every vertex on a triangle with a moved corner has the normal of the whole-mesh recompute,
+        // bit for bit; every other vertex keeps the mesh's own.
+        Mesh whole = quick;
+        whole.RecalculateNormals();
+        std::vector<bool> near(original.size(), false);
+        for (const auto& tris : quick.subMeshes)
+            for (size_t i = 0; i + 2 < tris.size(); i += 3)
+                if (!(quick.vertices[tris[i]] == original[tris[i]]) ||
+                    !(quick.vertices[tris[i + 1]] == original[tris[i + 1]]) ||
+                    !(quick.vertices[tris[i + 2]] == original[tris[i + 2]]))
+                    near[tris[i]] = near[tris[i + 1]] = near[tris[i + 2]] = true;
+        int recomputed = 0, wrong = 0;
+        float worstNormal = 0.0f;
+        for (size_t i = 0; i < original.size(); ++i) {
+            recomputed += near[i];
+            wrong += !(quick.normals[i] == (near[i] ? whole.normals[i] : c.mesh->normals[i]));
+            if (near[i])
+                worstNormal = std::max(worstNormal, (quick.normals[i] - plain.normals[i]).magnitude());
+        }
+        EXPECT_GT(recomputed, 100);
+        EXPECT_EQ(wrong, 0);
+        EXPECT_LT(worstNormal, 1e-5f) << "against the plain dent's normals";
+    }
+}
+
+TEST(DentRules, TheFourLaneStepIsTheOneVertexStep) {
+    // A turn by -1 (no turn at all) takes each vertex on its own, one step after the other; no turn
+    // takes them four at a time. The two give the same dent, bit for bit.
+    std::shared_ptr<Mesh> body = CarBody();
+    ASSERT_TRUE(body);
+    const std::vector<Vector3> original = body->vertices;
+    Mesh fours = *body, ones = *body;
+    DentNeighbours aroundFours(fours), aroundOnes(ones);
+    const Quaternion noTurn(0, 0, 0, -1);
+    for (int d = 0; d < 12; ++d) {
+        const Vector3 points[] = {original[(d * 211) % original.size()],
+                                  original[(d * 977 + 5) % original.size()]};
+        const Vector3 push(0.05f * (d % 3) - 0.05f, -0.2f, 0.1f);
+        const int a = DentMesh(fours, original, aroundFours, points, push, 0.8f, 0.45f, 1.5f);
+        const int b = DentMesh(ones, original, aroundOnes, points, push, 0.8f, 0.45f, 1.5f, noTurn);
+        ASSERT_EQ(a, b);
+    }
+    EXPECT_EQ(fours.vertices, ones.vertices);
+    EXPECT_EQ(fours.normals, ones.normals);
+    EXPECT_NE(fours.vertices, original);
 }
 
 }  // namespace
