@@ -23,6 +23,12 @@ void SetPressable(const Targets& targets, bool pressable) {
 
 }  // namespace
 
+bool TakeWatchedVideo() {
+    if (Prefs::GetInt(Keys::WatchYes) != 1) return false;
+    Prefs::SetInt(Keys::WatchYes, 0);
+    return true;
+}
+
 void CoinSystem(const Targets& targets, DateTime& lockEnd) {
     if (Prefs::GetInt(Keys::watchv) > kVideosPerDay - 1) return;
     const int watched = Prefs::GetInt(Keys::watchv) + 1;

@@ -26,6 +26,9 @@ struct Targets {
     std::vector<sling::GameObject*> buttons;
 };
 
+/// Takes the report of a granted coin video ("WatchYes" 1, set by the reward dispatch) off the store:
+/// true once per report, so of the main menu and the shop only the first to look counts it.
+bool TakeWatchedVideo();
 /// One watched coin video: counted while fewer than three are; the third starts the lock and sets
 /// `lockEnd` to a day from now.
 void CoinSystem(const Targets& targets, sling::DateTime& lockEnd);
