@@ -23,7 +23,6 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MainMenuLoading.h"
-#include "game/menus/PlaceholderScene.h"
 #include "game/menus/Showroom.h"
 #include "game/menus/Tutorial.h"
 #include "game/menus/car_upgrade_new.h"
@@ -83,7 +82,6 @@ void RegisterGameTypes() {
     RegisterType<KeyboardShot>();
     // Menus.
     RegisterType<Tutorial>();
-    RegisterType<PlaceholderScene>();
     // Menus: the mode and level selection, the loading screen, the debug switcher.
     RegisterType<modes>();
     RegisterType<modeon>();

@@ -1,7 +1,5 @@
 #include "game/menus/DailyVideoLimit.h"
 
-#include <cstdio>
-
 #include "engine/core/Prefs.h"
 #include "engine/ui/Selectable.h"
 #include "game/progress/Keys.h"
@@ -25,6 +23,12 @@ void SetPressable(const Targets& targets, bool pressable) {
 
 }  // namespace
 
+bool TakeWatchedVideo() {
+    if (Prefs::GetInt(Keys::WatchYes) != 1) return false;
+    Prefs::SetInt(Keys::WatchYes, 0);
+    return true;
+}
+
 void CoinSystem(const Targets& targets, DateTime& lockEnd) {
     if (Prefs::GetInt(Keys::watchv) > kVideosPerDay - 1) return;
     const int watched = Prefs::GetInt(Keys::watchv) + 1;
@@ -33,7 +37,7 @@ void CoinSystem(const Targets& targets, DateTime& lockEnd) {
     if (watched == kVideosPerDay) {
         lockEnd = DateTime::Now() + kLock;
         // The end is written before the lock itself, so a lock is never stored without its end.
-        Prefs::SetString(Keys::Firstdate, DateText(lockEnd));
+        Prefs::SetString(Keys::Firstdate, lockEnd.ToRoundTrip());
         Prefs::SetInt(Keys::watchtime, 1);
     }
 }
@@ -41,16 +45,17 @@ void CoinSystem(const Targets& targets, DateTime& lockEnd) {
 void StopWatchVideo(const Targets& targets) {
     const DateTime now = DateTime::Now();
     const std::string text = Prefs::GetString(Keys::Firstdate);
-    std::optional<DateTime> end = ParseDateText(text);
+    DateTime end;  // MinValue, long past, when the text does not parse
+    const bool readable = DateTime::TryParseRoundTrip(text, end);
     const bool locked = Prefs::GetInt(Keys::watchtime) == 1;
-    if (locked && end && *end - now > kLock) {
+    if (locked && readable && end - now > kLock) {
         end = now + kLock;
-        Prefs::SetString(Keys::Firstdate, DateText(*end));
+        Prefs::SetString(Keys::Firstdate, end.ToRoundTrip());
     }
     if (locked) {
         ShowLabels(targets, true);
         SetPressable(targets, false);
-        const std::string countdown = CountdownText(end ? *end - now : TimeSpan());
+        const std::string countdown = CountdownText(end - now);
         for (Text* label : targets.labels) label->text = countdown;
     } else {
         // The main menu and the shop share the lock: whichever ends it first, the other's labels
@@ -58,9 +63,9 @@ void StopWatchVideo(const Targets& targets) {
         ShowLabels(targets, false);
         SetPressable(targets, true);
     }
-    const bool over = !end || *end <= now;
+    const bool over = end <= now;
     const bool ended = (!text.empty() && Prefs::GetInt(Keys::watchv) == kVideosPerDay && over) ||
-                       (locked && !end);  // a lock whose end cannot be read has ended
+                       (locked && !readable);  // a lock whose end cannot be read has ended
     if (!ended) return;
     Prefs::SetInt(Keys::watchv, 0);
     Prefs::SetInt(Keys::watchtime, 0);
@@ -74,21 +79,6 @@ std::string CountdownText(TimeSpan left) {
     if (left >= kLock) left = kLock - TimeSpan::FromSeconds(1);
     return std::to_string(left.Hours()) + ":" + std::to_string(left.Minutes()) + ":" +
            std::to_string(left.Seconds());
-}
-
-std::string DateText(DateTime when) {
-    char out[32];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d", when.Year(), when.Month(), when.Day(),
-                  when.Hour(), when.Minute(), when.Second());
-    return out;
-}
-
-std::optional<DateTime> ParseDateText(std::string_view text) {
-    // The same fields as the engine's own text form, with a 'T' between the date and the time.
-    if (text.size() != 19 || text[10] != 'T') return std::nullopt;
-    std::string spaced(text);
-    spaced[10] = ' ';
-    return DateTime::Parse(spaced);
 }
 
 }  // namespace DailyVideoLimit

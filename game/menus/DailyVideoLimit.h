@@ -4,15 +4,13 @@
 // counters start over. The state lives only in the store, so it survives restarts and whichever
 // component consumes a "WatchYes" first counts the video.
 //
-// "Firstdate" holds its date-time in one fixed, locale-free text form, "yyyy-MM-ddTHH:mm:ss". Text
-// that does not read back as a date-time (an edited store, a half-written lock) counts as a lock that
-// has ended, and a lock end more than a day ahead (a clock turned back) is brought back to a day from
-// now, so nothing can lock the buttons for ever.
+// "Firstdate" holds its date-time in the store's round-trip form (DateTime::ToRoundTrip,
+// "yyyy-MM-ddTHH:mm:ss"). Text that does not read back (an edited store, a half-written lock) counts
+// as a lock that has ended, and a lock end more than a day ahead (a clock turned back) is brought
+// back to a day from now, so nothing can lock the buttons for ever.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/core/DateTime.h"
@@ -28,6 +26,9 @@ struct Targets {
     std::vector<sling::GameObject*> buttons;
 };
 
+/// Takes the report of a granted coin video ("WatchYes" 1, set by the reward dispatch) off the store:
+/// true once per report, so of the main menu and the shop only the first to look counts it.
+bool TakeWatchedVideo();
 /// One watched coin video: counted while fewer than three are; the third starts the lock and sets
 /// `lockEnd` to a day from now.
 void CoinSystem(const Targets& targets, sling::DateTime& lockEnd);
@@ -39,10 +40,5 @@ void StopWatchVideo(const Targets& targets);
 /// "H:M:S" of the time left, each a plain number without leading zeros ("7:5:9"). Never shows days:
 /// a lock is at most a day long, and a full day reads 23:59:59. Nothing left reads 0:0:0.
 std::string CountdownText(sling::TimeSpan left);
-
-/// The lock end's text form, "2026-03-14T09:00:00" (whole seconds).
-std::string DateText(sling::DateTime when);
-/// Reads DateText's form back; anything else is nullopt.
-std::optional<sling::DateTime> ParseDateText(std::string_view text);
 
 }  // namespace DailyVideoLimit

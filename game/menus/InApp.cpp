@@ -7,6 +7,7 @@
 #include "game/ads/Analytics.h"
 #include "game/ads/MediationManager.h"
 #include "game/menus/MenuParts.h"
+#include "game/menus/shop.h"
 #include "game/progress/Keys.h"
 
 using namespace sling;
@@ -20,13 +21,6 @@ int Balance() {
 bool AllLockableCarsOwned() {
     return Prefs::GetInt(Keys::carOwned(1)) == 1 && Prefs::GetInt(Keys::carOwned(2)) == 1 &&
            Prefs::GetInt(Keys::carOwned(3)) == 1;
-}
-
-/// The entry of a per-car list, or null where the scene gave none for the index.
-template <class T>
-const T* At(const std::vector<T>& list, int index) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-    return &list[static_cast<size_t>(index)];
 }
 
 void SetInteractable(const Ref<Button>& button, bool on) {
@@ -43,12 +37,6 @@ float InApp::UpgradeBonus(int car) {
     if (car >= 0 && car <= 2) return static_cast<float>(Prefs::GetInt(Keys::carlvls(car))) / 10.0f;
     if (car == 3) return static_cast<float>(Prefs::GetInt(Keys::carlvls(3))) / 5.0f;
     return 0.0f;
-}
-
-GameObject* InApp::PriceBox() const {
-    if (!priceText) return nullptr;
-    Transform* parent = priceText->transform()->parent();
-    return parent ? parent->gameObject() : nullptr;
 }
 
 void InApp::ShowBalance(int balance) {
@@ -90,49 +78,31 @@ void InApp::Update() {
 
 void InApp::NextPlayer() {
     currentCar += 1;
-    if (currentCar > 0) menus::Show(backBtn, true);
-    if (currentCar > static_cast<int>(cars.size()) - 2) menus::Show(nextBtn, false);
+    menus::StepArrows(true, currentCar, static_cast<int>(cars.size()), backBtn, nextBtn);
     PlayerChangedelegate ? PlayerChangedelegate() : PlayerChange();
 }
 
 void InApp::PrevPlayer() {
     currentCar -= 1;
-    if (currentCar <= 0) menus::Show(backBtn, false);
-    if (currentCar < static_cast<int>(cars.size()) - 1) menus::Show(nextBtn, true);
+    menus::StepArrows(false, currentCar, static_cast<int>(cars.size()), backBtn, nextBtn);
     PlayerChangedelegate ? PlayerChangedelegate() : PlayerChange();
 }
 
 void InApp::PlayerChange() {
-    for (auto& car : cars) menus::Show(car, false);
-    if (auto* car = At(cars, currentCar)) menus::Show(*car, true);
+    menus::ShowOnly(cars, currentCar);
     Prefs::SetInt(Keys::selectedCar, currentCar);
-
-    if (currentCar == 0) {
-        SetInteractable(engineupbtn, true);
-        menus::Show(playBtn, true);
-        menus::Show(unlockBtn, false);
-    } else if (currentCar >= 1 && currentCar <= 3) {
-        bool owned = Owned(currentCar);
-        SetInteractable(engineupbtn, owned);
-        menus::Show(playBtn, owned);
-        menus::Show(unlockBtn, !owned);
-    }
-
-    GameObject* priceBox = PriceBox();
-    if (!menus::Shown(unlockBtn)) {
-        if (priceBox) priceBox->SetActive(false);
-    } else {
-        static const char* const kLabels[] = {nullptr, "Price: 1000", "Price: 3000", "Price: 4000"};
-        if (currentCar >= 1 && currentCar <= 3) menus::Write(priceText, kLabels[currentCar]);
-        if (priceBox) priceBox->SetActive(true);
-    }
+    const bool owned = Owned(currentCar);
+    if (currentCar >= 0 && currentCar <= 3) SetInteractable(engineupbtn, owned);
+    static const char* const kLabels[] = {nullptr, "Price: 1000", "Price: 3000", "Price: 4000"};
+    menus::ShowOwnership(currentCar, owned, playBtn, unlockBtn, priceText, kLabels);
     setspecsnew();
 }
 
 void InApp::setspecsnew() {
     // Always from the base values, so refreshing any number of times shows the same bars.
-    if (const float* base = At(carsPower, currentCar)) menus::Fill(power, *base + UpgradeBonus(currentCar));
-    if (const float* base = At(carsSpeed, currentCar)) menus::Fill(speed, *base);
+    if (const float* base = menus::At(carsPower, currentCar))
+        menus::Fill(power, *base + UpgradeBonus(currentCar));
+    if (const float* base = menus::At(carsSpeed, currentCar)) menus::Fill(speed, *base);
 }
 
 void InApp::SetSpecs() {
@@ -140,12 +110,11 @@ void InApp::SetSpecs() {
 }
 
 void InApp::UnlockPlayer() {
-    const int* price = At(carprices, currentCar);
+    const int* price = menus::At(carprices, currentCar);
     if (!price) return;  // no price for this car: nothing to sell
     int balance = Balance();
     if (balance < *price) {
-        menus::Show(noCashPan, true);
-        if (mainPan) mainPan->interactable = false;
+        menus::ShowNoCash(true, noCashPan, mainPan);
     } else {
         SetInteractable(engineupbtn, true);
         balance -= *price;
@@ -153,7 +122,7 @@ void InApp::UnlockPlayer() {
         Prefs::SetInt(Keys::carOwned(currentCar), 1);
         menus::Show(playBtn, true);
         menus::Show(unlockBtn, false);
-        if (GameObject* priceBox = PriceBox()) priceBox->SetActive(false);
+        if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(false);
         ShowBalance(balance);
     }
     UpdateGUIdelegate ? UpdateGUIdelegate() : UpdateGUI();
@@ -164,7 +133,7 @@ void InApp::UnLockAll() {
     if (balance < kUnlockAllPrice) return;
     menus::Show(playBtn, true);
     menus::Show(unlockBtn, false);
-    if (GameObject* priceBox = PriceBox()) priceBox->SetActive(false);
+    if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(false);
     menus::Show(unlockAll, false);
     balance -= kUnlockAllPrice;
     Prefs::SetInt(Keys::TotalModeSCore, balance);
@@ -173,18 +142,19 @@ void InApp::UnLockAll() {
 }
 
 void InApp::WatchVideo() {
+    shop::v = true;  // the next rewarded video is a coin video
     if (MediationManager* ads = MediationManager::Instance.Get()) ads->ShowAdmobRewardedVideo();
     UpdateGUI();
 }
 
 void InApp::UpdateGUI() {
     menus::Show(unlockAll, !AllLockableCarsOwned());
-    if (GameObject* priceBox = PriceBox()) priceBox->SetActive(menus::Shown(unlockBtn));
+    if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(menus::Shown(unlockBtn));
 }
 
 void InApp::upgardeenginebtn() {
     for (auto& panel : cardetails) menus::Show(panel, false);
-    if (auto* panel = At(cardetails, currentCar)) menus::Show(*panel, true);
+    if (auto* panel = menus::At(cardetails, currentCar)) menus::Show(*panel, true);
 }
 
 void InApp::playlevel() {
@@ -202,8 +172,7 @@ void InApp::SendActionButtonPressedEvent(const std::string& buttonName) {
 }
 
 void InApp::CloseNoCashPanel() {
-    menus::Show(noCashPan, false);
-    if (mainPan) mainPan->interactable = true;
+    menus::ShowNoCash(false, noCashPan, mainPan);
 }
 
 void InApp::Reflect(TypeBuilder<InApp>& t) {

@@ -59,6 +59,8 @@ public:
     void PlayerChange();
     void UnlockPlayer();
     void UnLockAll();
+    /// The coin video (its button is greyed until videos are real): marks the next rewarded video as
+    /// a coin video (`shop::v`, whose grant adds the coins), asks the ad manager for one, refreshes.
     void WatchVideo();
     void UpdateGUI();
     void SetSpecs();
@@ -79,5 +81,4 @@ public:
 
 private:
     void ShowBalance(int balance);
-    sling::GameObject* PriceBox() const;
 };

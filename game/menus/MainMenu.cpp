@@ -46,10 +46,7 @@ void MainMenu::Start() {
 
 void MainMenu::Update() {
     if (shopTxt) shopTxt->text = std::to_string(Prefs::GetInt(Keys::TotalModeSCore));
-    if (Prefs::GetInt(Keys::WatchYes) == 1) {
-        Prefs::SetInt(Keys::WatchYes, 0);
-        CoinSystem();
-    }
+    if (DailyVideoLimit::TakeWatchedVideo()) CoinSystem();
     StopWatchVideo();
 }
 

@@ -27,10 +27,7 @@ void shop::Awake() {
 
 void shop::Update() {
     if (score) score->text = std::to_string(Prefs::GetInt(Keys::TotalModeSCore));
-    if (Prefs::GetInt(Keys::WatchYes) == 1) {
-        Prefs::SetInt(Keys::WatchYes, 0);
-        CoinSystem();
-    }
+    if (DailyVideoLimit::TakeWatchedVideo()) CoinSystem();
     StopWatchVideo();
 }
 

@@ -6,6 +6,7 @@
 #include "game/ads/Analytics.h"
 #include "game/ads/MediationManager.h"
 #include "game/menus/MenuParts.h"
+#include "game/menus/shop.h"
 #include "game/progress/Keys.h"
 
 using namespace sling;
@@ -20,12 +21,6 @@ int Balance() {
 
 bool sling_selection::Owned(int index) {
     return index == 0 || Prefs::GetInt(Keys::slingOwned(index)) != 0;
-}
-
-GameObject* sling_selection::PriceBox() const {
-    if (!priceText) return nullptr;
-    Transform* parent = priceText->transform()->parent();
-    return parent ? parent->gameObject() : nullptr;
 }
 
 void sling_selection::Start() {
@@ -44,63 +39,42 @@ void sling_selection::Start() {
 }
 
 void sling_selection::SetSpecs() {
-    if (currentsling >= 0 && currentsling < static_cast<int>(carsSpeed.size()))
-        menus::Fill(speed, carsSpeed[static_cast<size_t>(currentsling)]);
+    if (const float* value = menus::At(carsSpeed, currentsling)) menus::Fill(speed, *value);
 }
 
 void sling_selection::NextPlayer() {
     currentsling += 1;
-    if (currentsling > 0) menus::Show(backBtn, true);
-    if (currentsling > static_cast<int>(slings.size()) - 2) menus::Show(nextBtn, false);
+    menus::StepArrows(true, currentsling, static_cast<int>(slings.size()), backBtn, nextBtn);
     PlayerChange();
 }
 
 void sling_selection::PrevPlayer() {
     currentsling -= 1;
-    if (currentsling <= 0) menus::Show(backBtn, false);
-    if (currentsling < static_cast<int>(slings.size()) - 1) menus::Show(nextBtn, true);
+    menus::StepArrows(false, currentsling, static_cast<int>(slings.size()), backBtn, nextBtn);
     PlayerChange();
 }
 
 void sling_selection::PlayerChange() {
-    for (auto& model : slings) menus::Show(model, false);
-    if (currentsling >= 0 && currentsling < static_cast<int>(slings.size()))
-        menus::Show(slings[static_cast<size_t>(currentsling)], true);
+    menus::ShowOnly(slings, currentsling);
     Prefs::SetInt(Keys::selectedsling, currentsling);
-
-    if (currentsling == 0) {
-        menus::Show(playBtn, true);
-        menus::Show(unlockBtn, false);
-    } else if (currentsling >= 1 && currentsling <= 3) {
-        bool owned = Owned(currentsling);
-        menus::Show(playBtn, owned);
-        menus::Show(unlockBtn, !owned);
-    }
-
-    GameObject* priceBox = PriceBox();
-    if (!menus::Shown(unlockBtn)) {
-        if (priceBox) priceBox->SetActive(false);
-    } else {
-        static const char* const kLabels[] = {nullptr, "Price: 500", "Price: 1000", "Price: 1500"};
-        if (currentsling >= 1 && currentsling <= 3) menus::Write(priceText, kLabels[currentsling]);
-        if (priceBox) priceBox->SetActive(true);
-    }
+    static const char* const kLabels[] = {nullptr, "Price: 500", "Price: 1000", "Price: 1500"};
+    menus::ShowOwnership(currentsling, Owned(currentsling), playBtn, unlockBtn, priceText, kLabels);
     SetSpecs();
 }
 
 void sling_selection::UnlockPlayer() {
-    if (currentsling < 0 || currentsling >= static_cast<int>(carprices.size())) return;  // nothing to sell
-    int price = carprices[static_cast<size_t>(currentsling)];
+    const int* found = menus::At(carprices, currentsling);
+    if (!found) return;  // no price for this sling: nothing to sell
+    const int price = *found;
     int balance = Balance();
     if (balance < price) {
-        menus::Show(noCashPan, true);
-        if (mainPan) mainPan->interactable = false;
+        menus::ShowNoCash(true, noCashPan, mainPan);
     } else {
         Prefs::SetInt(Keys::TotalModeSCore, balance - price);
         Prefs::SetInt(Keys::slingOwned(currentsling), 1);
         menus::Show(playBtn, true);
         menus::Show(unlockBtn, false);
-        if (GameObject* priceBox = PriceBox()) priceBox->SetActive(false);
+        if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(false);
         menus::Write(myScore, std::to_string(balance - price));
     }
     UpdateGUI();
@@ -112,18 +86,19 @@ void sling_selection::UnLockAll() {
     if (balance < kUnlockAllPrice) return;
     menus::Show(playBtn, true);
     menus::Show(unlockBtn, false);
-    if (GameObject* priceBox = PriceBox()) priceBox->SetActive(false);
+    if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(false);
     Prefs::SetInt(Keys::TotalModeSCore, balance - kUnlockAllPrice);
     menus::Write(myScore, std::to_string(balance - kUnlockAllPrice));
     for (int s = 1; s <= 3; ++s) Prefs::SetInt(Keys::slingOwned(s), 1);
 }
 
 void sling_selection::UpdateGUI() {
-    if (GameObject* priceBox = PriceBox()) priceBox->SetActive(menus::Shown(unlockBtn));
+    if (GameObject* priceBox = menus::PriceBox(priceText)) priceBox->SetActive(menus::Shown(unlockBtn));
 }
 
 void sling_selection::WatchVideo() {
     if (MediationManager* ads = MediationManager::Instance.Get()) ads->ShowAdmobRewardedVideo();
+    shop::v = true;  // the video asked for is a coin video
     UpdateGUI();
 }
 
@@ -140,8 +115,7 @@ void sling_selection::backbtn() {
 }
 
 void sling_selection::CloseNoCashPanel() {
-    menus::Show(noCashPan, false);
-    if (mainPan) mainPan->interactable = true;
+    menus::ShowNoCash(false, noCashPan, mainPan);
 }
 
 void sling_selection::Reflect(TypeBuilder<sling_selection>& t) {

@@ -44,6 +44,8 @@ public:
     void UnlockPlayer();
     void UnLockAll();
     void UpdateGUI();
+    /// The coin video (its button is greyed until videos are real): asks the ad manager for a
+    /// rewarded video, marks it a coin video (`shop::v`, whose grant adds the coins), refreshes.
     void WatchVideo();
     void playlevel();
     void backbtn();
@@ -54,7 +56,4 @@ public:
     static bool Owned(int index);
 
     static void Reflect(sling::TypeBuilder<sling_selection>& t);
-
-private:
-    sling::GameObject* PriceBox() const;
 };

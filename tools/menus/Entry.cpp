@@ -5,22 +5,10 @@
 // docs/game-decisions.md for why the entry carries no GameLoading.
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
 
-using gen::Color;
-using gen::Comp;
-using gen::Obj;
-using gen::Ui;
-using namespace gen::palette;
-
 const Color kNight{0.05f, 0.07f, 0.15f};
-
-/// A full-screen flat colour (an Image without a sprite), taking no taps.
-Obj Flat(const std::string& name, Color color) {
-    Obj o = Ui::Stretch(name);
-    o.Add(Comp("Image", {{"color", gen::Col(color)}, {"raycastTarget", false}}));
-    return o;
-}
 
 /// A splash panel: hidden until its turn, faded and scaled in by its show clip, out by its hide clip.
 Obj Panel(const std::string& name, const char* showSound) {
@@ -29,13 +17,13 @@ Obj Panel(const std::string& name, const char* showSound) {
     p.Add(Comp("CanvasGroup", {{"alpha", 0}, {"blocksRaycasts", false}}));
     p.Add(Comp("Animation",
                {{"clips", {"anim:splash/show", "anim:splash/hide"}}, {"playAutomatically", false}}));
-    gen::ordered_json splash = {{"DelayStart", 0.2},
-                                {"m_Type", "Animation"},
-                                {"CanvasAlpha", path + "#CanvasGroup"},
-                                {"m_animation", path + "#Animation"},
-                                {"ShowAnimation", "anim:splash/show"},
-                                {"HideAnimation", "anim:splash/hide"},
-                                {"m_volume", 0.8}};
+    ordered_json splash = {{"DelayStart", 0.2},
+                           {"m_Type", "Animation"},
+                           {"CanvasAlpha", path + "#CanvasGroup"},
+                           {"m_animation", path + "#Animation"},
+                           {"ShowAnimation", "anim:splash/show"},
+                           {"HideAnimation", "anim:splash/hide"},
+                           {"m_volume", 0.8}};
     if (showSound) splash["ShowSound"] = showSound;
     p.Add(Comp("USplash", splash));
     return p.Inactive();
@@ -69,7 +57,7 @@ Obj Title() {
     return p;
 }
 
-gen::ordered_json Clip(float length, float from, float to, float scaleFrom, float scaleTo) {
+ordered_json Clip(float length, float from, float to, float scaleFrom, float scaleTo) {
     return {{"length", length},
             {"curves",
              {{{"type", "CanvasGroup"},
@@ -87,16 +75,16 @@ gen::ordered_json Clip(float length, float from, float to, float scaleFrom, floa
 }
 
 bool Write(const std::string& root) {
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
-    canvas.Child(Flat("Background", kNight));
+    Obj canvas = ScreenCanvas();
+    canvas.Child(Flat("Background", kNight, false));
     canvas.Child(Credits());
     canvas.Child(Title());
+    // The skip button shows once skipping is allowed; the back key skips from then on too.
     Obj skip = Ui::IconButton("Skip", {1, 0}, {-110, 60}, {170, 62}, "arrowRight", "SKIP",
                               {Ui::Call("Splash#USplashScreen", "Skip")}, kBlue, 24);
+    skip.Add(BackKey("Canvas/Skip"));
     canvas.Child(skip.Inactive());
-    canvas.Child(Flat("Black", {0, 0, 0, 0}));  // faded in by the skip, over everything
+    canvas.Child(Flat("Black", {0, 0, 0, 0}, false));  // faded in by the skip, over everything
 
     Obj splash("Splash");
     splash.Add(Comp("FPS60"));  // a phone runs the game as fast as it can from the first scene on
@@ -112,12 +100,13 @@ bool Write(const std::string& root) {
                                {"SkipUI", "Canvas/Skip"},
                                {"Black", "Canvas/Black#Image"}}));
 
-    gen::ordered_json objects = {menus::MenuCamera(), canvas.j, splash.j};
+    ordered_json objects = {MenuCamera(), canvas.j, splash.j};
     return gen::WriteJson(root, "scenes/entry.scene.json", {{"objects", objects}}) &&
            gen::WriteJson(root, "assets/anim/splash/show.anim.json", Clip(0.5f, 0, 1, 0.86f, 1)) &&
            gen::WriteJson(root, "assets/anim/splash/hide.anim.json", Clip(0.4f, 1, 0, 1, 1.06f));
 }
 
-const menus::Register reg("entry", &Write);
+const Register reg("entry", &Write);
 
 }  // namespace
+}  // namespace menus

@@ -13,16 +13,11 @@
 #include "engine/core/Quaternion.h"
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
 
-using gen::Comp;
-using gen::Obj;
-using gen::ordered_json;
-using gen::Ui;
-using sling::Color;
 using sling::Vector2;
 using sling::Vector3;
-using namespace gen::palette;
 
 const Color kPurple{0.58f, 0.34f, 0.9f};
 const Color kCard{0.13f, 0.18f, 0.34f, 1.0f};  ///< the inner cards of a panel, opaque
@@ -207,20 +202,6 @@ bool Showroom(ordered_json& objects) {
 
 // ---- Pieces of the interface ----------------------------------------------------------------------
 
-/// A full-screen layer that dims the view and takes every tap, with a box in it.
-Obj Modal(const std::string& name, Vector2 boxSize, const std::string& title) {
-    Obj p = Ui::Stretch(name);
-    p.Add(Comp("Image", {{"sprite", "sprite:ui/panel"}, {"color", gen::Col({0, 0, 0, 0.55f})}}));
-    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, 0}, boxSize);
-    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -44}, {boxSize.x - 40, 56}, title, 38, kGold));
-    p.Child(box);
-    return p.Inactive();
-}
-
-ordered_json& BoxOf(Obj& modal) {
-    return modal.j["children"][0];
-}
-
 /// A label that shows the name of the car or sling on screen.
 Obj NameLabel(const std::string& path, Vector2 anchor, Vector2 pos, Vector2 size, int fontSize,
               const char* key, const std::vector<std::string>& names) {
@@ -261,9 +242,9 @@ Obj FreeCoins(const std::string& target) {
     return Ui::Disabled(b);
 }
 
-/// The back button and the screen's title at the top left.
-void TopLeft(Obj& panel, const std::string& title, const std::string& target) {
-    panel.Child(Ui::Round("Back", {0, 1}, {56, -52}, 72, "arrowLeft", {Ui::Call(target, "backbtn")}));
+/// The back button and the screen's title at the top left; the panel is at `path`.
+void TopLeft(Obj& panel, const std::string& path, const std::string& title, const std::string& target) {
+    panel.Child(BackButton(path + "/Back", {Ui::Call(target, "backbtn")}));
     panel.Child(Ui::Label("Title", {0, 1}, {260, -52}, {280, 60}, title, 40, kGold, "MiddleLeft"));
 }
 
@@ -290,21 +271,18 @@ void PriceAndUnlock(Obj& panel, const std::string& target) {
 /// The no-cash panel: what the player has (where a label of the picker shows it), and the button that
 /// closes it.
 Obj NoCash(const std::string& name, const std::string& what, const std::string& target, bool balance) {
-    Obj panel = Modal(name, {540, 340}, "NOT ENOUGH COINS");
-    auto& box = BoxOf(panel)["children"];
-    box.push_back(Ui::Label("About", {0.5f, 0.5f}, {0, balance ? 60.0f : 30.0f}, {480, 36}, what, 22).j);
+    Popup panel("Canvas/" + name, {540, 340}, "NOT ENOUGH COINS");
+    panel.Add(Ui::Label("About", {0.5f, 0.5f}, {0, balance ? 60.0f : 30.0f}, {480, 36}, what, 22));
     if (balance) {
         Obj coins = Ui::Panel("Coins", {0.5f, 0.5f}, {0, 0}, {300, 54}, kCard);
         coins.Child(Ui::Label("Caption", {0, 0.5f}, {80, 0}, {130, 54}, "YOU HAVE", 18, Color::white(),
                               "MiddleLeft"));
         coins.Child(Ui::Icon("Coin", {0, 0.5f}, {168, 0}, 34, "coin"));
         coins.Child(Ui::Label("Value", {0, 0.5f}, {242, 0}, {100, 54}, "0", 26, kGold, "MiddleLeft"));
-        box.push_back(coins.j);
+        panel.Add(coins);
     }
-    box.push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 62}, {200, 70}, "check", "OK",
-                                 {Ui::Call(target, "CloseNoCashPanel")}, kGreen, 28)
-                      .j);
-    return panel;
+    panel.Ok({Ui::Call(target, "CloseNoCashPanel")});
+    return panel.obj;
 }
 
 // ---- The car picker -------------------------------------------------------------------------------
@@ -319,7 +297,7 @@ Obj CarPanel() {
     Obj panel = Ui::Stretch("CarPanel");
     panel.Add(Comp("CanvasGroup"));
     const std::string p = "Canvas/CarPanel";
-    TopLeft(panel, "GARAGE", kGarage);
+    TopLeft(panel, p, "GARAGE", kGarage);
     panel.Child(FreeCoins(kGarage));
     Arrows(panel, kGarage);
 
@@ -414,17 +392,13 @@ Obj CarDetails(int car) {
 }
 
 Obj UpgradePopup() {
-    Obj popup = Modal("UpgradePopup", {640, 460}, "UPGRADE");
-    const std::string p = "Canvas/UpgradePopup";
-    auto& box = BoxOf(popup)["children"];
-    box.push_back(
-        NameLabel(p + "/Box/Name", {0.5f, 1}, {0, -92}, {500, 36}, 26, "selectedCar", CarNames()).j);
-    box.push_back(Ui::Round("Close", {1, 1}, {-38, -38}, 56, "cross",
-                            {Ui::SetActive(p, false), Ui::Call(kGarage, "SetSpecs")}, kRed)
-                      .j);
+    Popup popup("Canvas/UpgradePopup", {640, 460}, "UPGRADE");
+    const std::string& p = popup.path;
+    popup.Add(NameLabel(p + "/Box/Name", {0.5f, 1}, {0, -92}, {500, 36}, 26, "selectedCar", CarNames()));
+    popup.Close({Ui::SetActive(p, false), Ui::Call(kGarage, "SetSpecs")});
     Obj details = Ui::Stretch("Details");
     for (int car = 0; car < 4; ++car) details.Child(CarDetails(car));
-    box.push_back(details.j);
+    popup.Add(details);
     // The car's own coins, which pay for its upgrades.
     Obj coins = Ui::Rect("CarCoins", {0.5f, 0}, {0, 36}, {320, 40});
     coins.Child(
@@ -432,20 +406,16 @@ Obj UpgradePopup() {
     coins.Child(Ui::Icon("Coin", {0, 0.5f}, {192, 0}, 28, "coin"));
     coins.Child(Ui::Label("Value", {0, 0.5f}, {264, 0}, {100, 40}, "0", 24, kGold, "MiddleLeft")
                     .Add(Comp("CarBalanceLabel", {{"label", p + "/Box/CarCoins/Value"}})));
-    box.push_back(coins.j);
+    popup.Add(coins);
 
-    Obj shop = Modal("ShopPanel", {520, 320}, "NOT ENOUGH COINS");
-    auto& shopBox = BoxOf(shop)["children"];
-    shopBox.push_back(Ui::Paragraph("About", {0.5f, 0.5f}, {0, 20}, {440, 110},
-                                    "This car has too few coins for the upgrade. Each level it completes "
-                                    "earns it coins.",
-                                    22)
-                          .j);
-    shopBox.push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 62}, {200, 70}, "check", "OK",
-                                     {Ui::SetActive(p + "/ShopPanel", false)}, kGreen, 28)
-                          .j);
-    popup.Child(shop);
-    return popup;
+    // Over the popup, so the back key closes it first.
+    Popup shop(p + "/ShopPanel", {520, 320}, "NOT ENOUGH COINS");
+    shop.Add(Ui::Paragraph(
+        "About", {0.5f, 0.5f}, {0, 20}, {440, 110},
+        "This car has too few coins for the upgrade. Each level it completes earns it coins.", 22));
+    shop.Ok({Ui::SetActive(shop.path, false)});
+    popup.obj.Child(shop.obj);
+    return popup.obj;
 }
 
 // ---- The sling picker -----------------------------------------------------------------------------
@@ -455,7 +425,7 @@ Obj SlingPanel() {
     panel.Add(Comp("CanvasGroup"));
     panel.Inactive();
     const std::string p = "Canvas/SlingPanel";
-    TopLeft(panel, "SLINGS", kSlings);
+    TopLeft(panel, p, "SLINGS", kSlings);
     panel.Child(FreeCoins(kSlings));
     Arrows(panel, kSlings);
 
@@ -481,9 +451,7 @@ bool Write(const std::string& root) {
     ordered_json objects = ordered_json::array();
     if (!Showroom(objects)) return false;
 
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
+    Obj canvas = ScreenCanvas();
     canvas.Child(CarPanel());
     canvas.Child(SlingPanel());
     // Both pickers show the balance here, the car picker every frame.
@@ -552,6 +520,7 @@ bool Write(const std::string& root) {
     return gen::WriteJson(root, "scenes/inapp.scene.json", {{"objects", objects}});
 }
 
-const menus::Register reg("inapp", &Write);
+const Register reg("inapp", &Write);
 
 }  // namespace
+}  // namespace menus

@@ -11,14 +11,8 @@
 
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
-
-using gen::Color;
-using gen::Comp;
-using gen::Obj;
-using gen::ordered_json;
-using gen::Ui;
-using namespace gen::palette;
 
 constexpr int kLevels = 20, kPages = 5, kPerPage = 4;
 const float kCardX[kPerPage] = {-360, -120, 120, 360};  ///< card centres on the board
@@ -100,8 +94,8 @@ Obj Panel(const Mode& mode, int index) {
     title.Child(
         Ui::Label("Text", {0.5f, 0.5f}, {0, 2}, {380, 66}, std::string(mode.title) + " MODE", 36, kGold));
     panel.Child(title);
-    panel.Child(Ui::Round("Back", {0, 1}, {52, -52}, 64, "arrowLeft", {Ui::Call(self, "GoBack")}));
-    panel.Child(Ui::Round("Home", {0, 1}, {126, -52}, 64, "home", {Ui::Call(self, "GoHome")}));
+    panel.Child(BackButton(path + "/Back", {Ui::Call(self, "GoBack")}));
+    panel.Child(BesideBack("Home", "home", {Ui::Call(self, "GoHome")}));
 
     ordered_json stages = ordered_json::array(), buttons = ordered_json::array();
     for (int p = 0; p < kPages; ++p) {
@@ -172,16 +166,14 @@ Obj MoreGames() {
 }
 
 bool Write(const std::string& root) {
-    ordered_json objects = {menus::MenuSun(), menus::MenuCamera()};
+    ordered_json objects = {MenuSun(), MenuCamera()};
     for (int m = 0; m < 3; ++m) objects.push_back(Background(kModes[m], m == 0).j);
     Obj selector("ModeBackground");
     selector.Add(Comp("modeon",
                       {{"citybg", "City#Canvas"}, {"beachbg", "Beach#Canvas"}, {"jungle", "Jungle#Canvas"}}));
     objects.push_back(selector.j);
 
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas", {{"sortingOrder", 1}}));
+    Obj canvas = ScreenCanvas({{"sortingOrder", 1}});
     ordered_json panels = ordered_json::array();
     for (int m = 0; m < 3; ++m) {
         canvas.Child(Panel(kModes[m], m));
@@ -193,6 +185,7 @@ bool Write(const std::string& root) {
     return gen::WriteJson(root, "scenes/levelselection.scene.json", {{"objects", objects}});
 }
 
-const menus::Register reg("levelselection", &Write);
+const Register reg("levelselection", &Write);
 
 }  // namespace
+}  // namespace menus

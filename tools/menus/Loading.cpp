@@ -5,22 +5,12 @@
 
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
 
-using gen::Color;
-using gen::Comp;
-using gen::Obj;
-using gen::ordered_json;
-using gen::Ui;
-using namespace gen::palette;
-
 bool Write(const std::string& root) {
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
-    Obj backdrop = Ui::Stretch("Backdrop");
-    backdrop.Add(Comp("Image", {{"sprite", "sprite:ui/backdrop"}, {"raycastTarget", false}}));
-    canvas.Child(backdrop);
+    Obj canvas = ScreenCanvas();
+    canvas.Child(Backdrop());
 
     Obj panel = Ui::Stretch("Panel");
     panel.Child(Ui::Label("Name", {0.5f, 0.5f}, {0, 150}, {900, 124}, "SLING STUNT", 96, kGold));
@@ -51,10 +41,11 @@ bool Write(const std::string& root) {
                                      {"levelName", "mainscene"},
                                      {"loadingBarFiller", "Canvas/Panel/Track/Filler"},
                                      {"versionNum", "Canvas/Panel/Version#Text"}}));
-    ordered_json objects = {menus::MenuSun(), menus::MenuCamera(), canvas.j, loader.j};
+    ordered_json objects = {MenuSun(), MenuCamera(), canvas.j, loader.j};
     return gen::WriteJson(root, "scenes/loading.scene.json", {{"objects", objects}});
 }
 
-const menus::Register reg("loading", &Write);
+const Register reg("loading", &Write);
 
 }  // namespace
+}  // namespace menus

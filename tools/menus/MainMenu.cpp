@@ -9,13 +9,8 @@
 // the left edge; its button here opens it with a dimmed frame and a close button beside it.
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
-
-using gen::Color;
-using gen::Comp;
-using gen::Obj;
-using gen::Ui;
-using namespace gen::palette;
 
 // Pages outside the game. The game has no store pages yet: an empty address greys its button out.
 const char* const kStorePage = "";        // the game's own store page (rate us)
@@ -29,17 +24,10 @@ const std::string kShop = "Canvas/Shop#shop";
 const Color kNight{0.05f, 0.07f, 0.15f};
 const Color kGrey{0.42f, 0.46f, 0.56f};
 const Color kSoft{0.75f, 0.8f, 0.92f};
-const Color kBox{0.1f, 0.14f, 0.28f};  // the popups' boxes are opaque: nothing shows through them
+const Color kBox{0.1f, 0.14f, 0.28f};  // as the popups' boxes: opaque
 
-gen::ordered_json Pressed(const std::string& name) {
+ordered_json Pressed(const std::string& name) {
     return Ui::Call(kMenu, "SendActionButtonPressedEvent", name);
-}
-
-/// A full-screen flat colour (an Image without a sprite); it takes every tap when `blocks`.
-Obj Flat(const std::string& name, Color color, bool blocks = true) {
-    Obj o = Ui::Stretch(name);
-    o.Add(Comp("Image", {{"color", gen::Col(color)}, {"raycastTarget", blocks}}));
-    return o;
 }
 
 /// A paragraph centred in its rect, as the popups' texts are.
@@ -48,21 +36,6 @@ Obj Centred(const std::string& name, sling::Vector2 pos, sling::Vector2 size, co
     Obj o = Ui::Paragraph(name, {0.5f, 0.5f}, pos, size, text, fontSize);
     o.j["components"][1]["alignment"] = "MiddleCenter";
     return o;
-}
-
-/// A dimmed full-screen layer that takes every tap, with a box in the middle and its title.
-Obj Modal(const std::string& name, sling::Vector2 boxSize, const std::string& title,
-          Color titleColor = kGold) {
-    Obj p = Flat(name, {0, 0, 0, 0.7f});
-    Obj box = Ui::Panel("Box", {0.5f, 0.5f}, {0, -10}, boxSize, kBox);
-    box.Child(Ui::Label("Title", {0.5f, 1}, {0, -46}, {boxSize.x - 120, 56}, title, 38, titleColor));
-    p.Child(box);
-    return p.Inactive();
-}
-
-/// The round close button at a box's top right corner.
-Obj Close(gen::ordered_json onClick) {
-    return Ui::Round("Close", {1, 1}, {-14, -14}, 60, "cross", onClick, kRed);
 }
 
 /// A button that needs a rewarded video: greyed and not pressable until videos exist. The lock of
@@ -206,12 +179,12 @@ Obj MainPanel() {
     return p.Inactive();
 }
 
-/// The one-time tutorial overlay: how a shot is played, in three steps.
+/// The one-time tutorial overlay: how a shot is played, in three steps. It asks for its answer, so
+/// the back key does nothing while it is up.
 Obj Tutorial() {
-    Obj o = Modal("Tutorial", {860, 470}, "HOW TO PLAY");
-    o.j["active"] = true;  // shown with the panel; it closes itself once completed
-    o.Add(Comp("Tutorial"));
-    auto& box = o.j["children"][0];
+    Popup o("Canvas/MainPanel/Tutorial", {860, 470}, "HOW TO PLAY");
+    o.ShownAtStart();  // shown with the panel; it closes itself once completed
+    o.obj.Add(Comp("Tutorial"));
     const struct {
         const char* name;
         const char* icon;
@@ -231,18 +204,18 @@ Obj Tutorial() {
         Obj text = Ui::Paragraph("Text", {0.5f, 1}, {0, -200}, {230, 80}, s.text, 20);
         text.j["components"][1]["alignment"] = "UpperCenter";
         step.Child(text);
-        box["children"].push_back(step.j);
+        o.Add(step);
         x += 270;
     }
-    Obj done = Ui::IconButton("GotIt", {0.5f, 0}, {0, 60}, {280, 72}, "check", "GOT IT",
-                              {Ui::Call("Canvas/MainPanel/Tutorial#Tutorial", "CompleteTutorial"),
-                               Ui::SetActive("Canvas/MainPanel/Tutorial", false)},
-                              kGreen, 28);
-    box["children"].push_back(done.j);
-    return o;
+    o.Add(Ui::IconButton("GotIt", {0.5f, 0}, {0, 60}, {280, 72}, "check", "GOT IT",
+                         {Ui::Call("Canvas/MainPanel/Tutorial#Tutorial", "CompleteTutorial"),
+                          Ui::SetActive("Canvas/MainPanel/Tutorial", false)},
+                         kGreen, 28));
+    return o.obj;
 }
 
 // ---- Panels over the main panel -----------------------------------------------------------------
+// Each names the button the back key presses while it is up: its close, cancel or OK button.
 
 /// The frame round the time reward's panel (drawn above this canvas at the left edge).
 Obj TimeRewardFrame() {
@@ -250,6 +223,7 @@ Obj TimeRewardFrame() {
     f.Child(Ui::Round("Close", {0, 0.5f}, {285, 172}, 56, "cross",
                       {Ui::Call(kMenu, "TimeRewardOff"), Ui::SetActive("Canvas/TimeRewardFrame", false)},
                       kRed));
+    f.Add(BackKey("Canvas/TimeRewardFrame/Close"));
     Obj hint = Ui::Paragraph("Hint", {0, 0.5f}, {140, -222}, {230, 60},
                              "Claim your coins when the timer runs out.", 18);
     hint.j["components"][1]["alignment"] = "UpperCenter";
@@ -265,14 +239,13 @@ Obj Shop() {
                         {"congratsPnl", "Canvas/Shop/Congrats"},
                         {"notLoadedPnl", "Canvas/Shop/NotLoaded"}}));
 
-    Obj panel = Modal("Panel", {640, 480}, "COIN SHOP");
-    auto& box = panel.j["children"][0];
-    box["children"].push_back(Close({Ui::SetActive("Canvas/Shop/Panel", false)}).j);
+    Popup panel("Canvas/Shop/Panel", {640, 480}, "COIN SHOP");
+    panel.Close({Ui::SetActive(panel.path, false)});
     Obj balance =
         Ui::Image("Balance", {0.5f, 1}, {0, -112}, {240, 50}, "pill", {0.05f, 0.08f, 0.18f, 0.8f}, false);
     balance.Child(Ui::Icon("Coin", {0, 0.5f}, {30, 0}, 36, "coin"));
     balance.Child(Ui::Label("Value", {0.5f, 0.5f}, {20, 0}, {160, 50}, "0", 28));
-    box["children"].push_back(balance.j);
+    panel.Add(balance);
 
     Obj offer = Ui::Image("Offer", {0.5f, 0.5f}, {0, -10}, {540, 220}, "panel", {0.16f, 0.3f, 0.56f}, false);
     offer.Child(Ui::Icon("Coin1", {0, 0.5f}, {80, 38}, 64, "coin"));
@@ -282,71 +255,53 @@ Obj Shop() {
     Obj watch = Ui::IconButton("Watch", {0.5f, 0}, {0, 58}, {260, 66}, "video", "WATCH",
                                {Ui::Call(kShop, "watchvide")}, kGreen, 26);
     offer.Child(NeedsVideo(watch));
-    box["children"].push_back(offer.j);
-    box["children"].push_back(VideoTimer("VideoTimer", {0.5f, 0.5f}, {0, -145}).j);
-    box["children"].push_back(
-        Ui::Label("Limit", {0.5f, 0}, {0, 40}, {560, 26}, "Up to 3 coin videos a day", 18, kSoft).j);
-    s.Child(panel);
+    panel.Add(offer);
+    panel.Add(VideoTimer("VideoTimer", {0.5f, 0.5f}, {0, -145}));
+    panel.Add(Ui::Label("Limit", {0.5f, 0}, {0, 40}, {560, 26}, "Up to 3 coin videos a day", 18, kSoft));
+    s.Child(panel.obj);
 
-    Obj congrats = Modal("Congrats", {520, 320}, "CONGRATULATIONS!");
-    auto& cbox = congrats.j["children"][0];
-    cbox["children"].push_back(Ui::Icon("Coin", {0.5f, 0.5f}, {-140, 15}, 64, "coin").j);
-    cbox["children"].push_back(
-        Ui::Label("Text", {0.5f, 0.5f}, {30, 15}, {260, 50}, "+100 COINS", 34, kGold).j);
-    cbox["children"].push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 68}, "check", "OK",
-                                              {Ui::SetActive("Canvas/Shop/Congrats", false)}, kGreen, 28)
-                                   .j);
-    s.Child(congrats);
+    Popup congrats("Canvas/Shop/Congrats", {520, 320}, "CONGRATULATIONS!");
+    congrats.Add(Ui::Icon("Coin", {0.5f, 0.5f}, {-140, 15}, 64, "coin"));
+    congrats.Add(Ui::Label("Text", {0.5f, 0.5f}, {30, 15}, {260, 50}, "+100 COINS", 34, kGold));
+    congrats.Ok({Ui::SetActive(congrats.path, false)});
+    s.Child(congrats.obj);
 
-    Obj missing = Modal("NotLoaded", {560, 320}, "NO VIDEO", Color::white());
-    auto& mbox = missing.j["children"][0];
-    mbox["children"].push_back(Centred("Text", {0, 10}, {460, 80},
-                                       "No video is ready right now. Please try again in a little while.", 22)
-                                   .j);
-    mbox["children"].push_back(Ui::IconButton("Ok", {0.5f, 0}, {0, 60}, {220, 68}, "check", "OK",
-                                              {Ui::SetActive("Canvas/Shop/NotLoaded", false)}, kGreen, 28)
-                                   .j);
-    s.Child(missing);
+    Popup missing("Canvas/Shop/NotLoaded", {560, 320}, "NO VIDEO", Color::white());
+    missing.Add(Centred("Text", {0, 10}, {460, 80},
+                        "No video is ready right now. Please try again in a little while.", 22));
+    missing.Ok({Ui::SetActive(missing.path, false)});
+    s.Child(missing.obj);
     return s;
 }
 
 Obj ResetConfirm() {
-    const sling::Vector2 size{600, 340};
-    Obj r = Modal("ResetConfirm", size, "RESET PROGRESS?", Color::white());
-    auto& box = r.j["children"][0];
-    box["children"].push_back(Centred("Text", {0, 20}, {500, 90},
-                                      "All your coins, cars, slings and levels will be lost. "
-                                      "This cannot be undone.",
-                                      22)
-                                  .j);
-    box["children"].push_back(Ui::IconButton("Cancel", {0.5f, 0}, {-135, 62}, {240, 70}, "cross", "CANCEL",
-                                             {Ui::SetActive("Canvas/ResetConfirm", false)}, kGrey, 26)
-                                  .j);
-    box["children"].push_back(Ui::IconButton("Confirm", {0.5f, 0}, {135, 62}, {240, 70}, "restart", "RESET",
-                                             {Pressed("Reset"), Ui::Call(kMenu, "Reset")}, kRed, 26)
-                                  .j);
-    return r;
+    Popup r("Canvas/ResetConfirm", {600, 340}, "RESET PROGRESS?", Color::white());
+    r.Add(Centred("Text", {0, 20}, {500, 90},
+                  "All your coins, cars, slings and levels will be lost. This cannot be undone.", 22));
+    r.Add(Ui::IconButton("Cancel", {0.5f, 0}, {-135, 62}, {240, 70}, "cross", "CANCEL",
+                         {Ui::SetActive(r.path, false)}, kGrey, 26));
+    r.Add(Ui::IconButton("Confirm", {0.5f, 0}, {135, 62}, {240, 70}, "restart", "RESET",
+                         {Pressed("Reset"), Ui::Call(kMenu, "Reset")}, kRed, 26));
+    r.BackTo("Cancel");
+    return r.obj;
 }
 
 Obj RateUs() {
-    const sling::Vector2 size{640, 440};
-    Obj r = Modal("RateUs", size, "RATE US");
+    Popup r("Canvas/RateUs", {640, 440}, "RATE US");
     const std::string rate = "Canvas/RateUs#RateUs";
-    gen::ordered_json stars = gen::ordered_json::array();
+    ordered_json stars = ordered_json::array();
     for (int i = 1; i <= 5; ++i)
         stars.push_back("Canvas/RateUs/Box/Stars/Star" + std::to_string(i) + "/Lit#Image");
-    r.Add(Comp("RateUs", {{"stars", stars},
-                          {"rateBtn", "Canvas/RateUs/Box/Rate"},
-                          {"commentBtn", "Canvas/RateUs/Box/Comment"},
-                          {"mailto", kCommentAddress},
-                          {"subject", kCommentSubject},
-                          {"body", kCommentBody},
-                          {"storePage", kStorePage}}));
-    auto& box = r.j["children"][0];
-    box["children"].push_back(Close({Ui::SetActive("Canvas/RateUs", false)}).j);
-    box["children"].push_back(Ui::Label("Question", {0.5f, 1}, {0, -110}, {560, 34},
-                                        "How do you like Sling Stunt? Tap a star!", 24, kSoft)
-                                  .j);
+    r.obj.Add(Comp("RateUs", {{"stars", stars},
+                              {"rateBtn", "Canvas/RateUs/Box/Rate"},
+                              {"commentBtn", "Canvas/RateUs/Box/Comment"},
+                              {"mailto", kCommentAddress},
+                              {"subject", kCommentSubject},
+                              {"body", kCommentBody},
+                              {"storePage", kStorePage}}));
+    r.Close({Ui::SetActive(r.path, false)});
+    r.Add(Ui::Label("Question", {0.5f, 1}, {0, -110}, {560, 34}, "How do you like Sling Stunt? Tap a star!",
+                    24, kSoft));
     Obj row = Ui::Rect("Stars", {0.5f, 0.5f}, {0, 20}, {560, 100});
     for (int i = 1; i <= 5; ++i) {
         Obj star = Ui::Image("Star" + std::to_string(i), {0.5f, 0.5f}, {static_cast<float>(i - 3) * 104, 0},
@@ -357,7 +312,7 @@ Obj RateUs() {
         star.Child(lit);
         row.Child(star);
     }
-    box["children"].push_back(row.j);
+    r.Add(row);
 
     // Four or five stars: the store page (greyed while the game has none). Three or fewer: a mail.
     Obj store = Ui::Rect("Rate", {0.5f, 0}, {0, 95}, {560, 150});
@@ -367,18 +322,16 @@ Obj RateUs() {
     if (*kStorePage == '\0')
         store.Child(Ui::Label("Thanks", {0.5f, 0.5f}, {0, 35}, {560, 30},
                               "Thank you! The store page is coming soon.", 20, kGold));
-    box["children"].push_back(store.Inactive().j);
-    box["children"].push_back(Ui::IconButton("Comment", {0.5f, 0}, {0, 70}, {320, 70}, "mail",
-                                             "SEND FEEDBACK", {Ui::Call(rate, "CommentFun")}, kOrange, 24)
-                                  .Inactive()
-                                  .j);
-    return r;
+    r.Add(store.Inactive());
+    r.Add(Ui::IconButton("Comment", {0.5f, 0}, {0, 70}, {320, 70}, "mail", "SEND FEEDBACK",
+                         {Ui::Call(rate, "CommentFun")}, kOrange, 24)
+              .Inactive());
+    return r.obj;
 }
 
 bool Write(const std::string& root) {
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
+    // The main panel itself has no back button: the back key does nothing there (docs/ui.md).
+    Obj canvas = ScreenCanvas();
     canvas.Child(Flat("Shade", {kNight.r, kNight.g, kNight.b, 0.35f}, false));
     canvas.Child(MainPanel());
     canvas.Child(TimeRewardFrame());
@@ -393,10 +346,11 @@ bool Write(const std::string& root) {
     camera.Tag("MainCamera").At({0, 2, 14}).Rot({-16, 180, 0});
     camera.Add(Comp("Camera", {{"fieldOfView", 55}}));
     camera.Add(Comp("AudioListener"));
-    gen::ordered_json objects = {menus::MenuSun(), camera.j, canvas.j};
+    ordered_json objects = {MenuSun(), camera.j, canvas.j};
     return gen::WriteJson(root, "scenes/mainmenu.scene.json", {{"objects", objects}});
 }
 
-const menus::Register reg("mainmenu", &Write);
+const Register reg("mainmenu", &Write);
 
 }  // namespace
+}  // namespace menus

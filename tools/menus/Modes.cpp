@@ -5,14 +5,8 @@
 
 #include "tools/menus/MenuScenes.h"
 
+namespace menus {
 namespace {
-
-using gen::Color;
-using gen::Comp;
-using gen::Obj;
-using gen::ordered_json;
-using gen::Ui;
-using namespace gen::palette;
 
 const char* const kModes = "Modes#modes";
 
@@ -35,13 +29,9 @@ Obj ModeCard(const char* name, const char* picture, const char* title, const cha
 }
 
 bool Write(const std::string& root) {
-    Obj canvas("Canvas");
-    canvas.Layer("UI");
-    canvas.Add(Comp("RectTransform")).Add(Comp("Canvas"));
-    Obj backdrop = Ui::Stretch("Backdrop");
-    backdrop.Add(Comp("Image", {{"sprite", "sprite:ui/backdrop"}, {"raycastTarget", false}}));
-    canvas.Child(backdrop);
-    canvas.Child(Ui::Round("Back", {0, 1}, {52, -52}, 64, "arrowLeft", {Ui::Call(kModes, "backbtn")}));
+    Obj canvas = ScreenCanvas();
+    canvas.Child(Backdrop());
+    canvas.Child(BackButton("Canvas/Back", {Ui::Call(kModes, "backbtn")}));
     canvas.Child(Ui::Label("Title", {0.5f, 1}, {0, -104}, {600, 70}, "SELECT MODE", 52, kGold));
     canvas.Child(ModeCard("Jungle", "jungleCard", "JUNGLE", "Jungle", 0, -370));
     canvas.Child(ModeCard("City", "cityCard", "CITY", "City", 1, 0));
@@ -49,10 +39,11 @@ bool Write(const std::string& root) {
 
     Obj screen("Modes");
     screen.Add(Comp("modes"));
-    ordered_json objects = {menus::MenuSun(), menus::MenuCamera(), canvas.j, screen.j};
+    ordered_json objects = {MenuSun(), MenuCamera(), canvas.j, screen.j};
     return gen::WriteJson(root, "scenes/modes.scene.json", {{"objects", objects}});
 }
 
-const menus::Register reg("modes", &Write);
+const Register reg("modes", &Write);
 
 }  // namespace
+}  // namespace menus

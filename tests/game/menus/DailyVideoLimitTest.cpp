@@ -17,7 +17,6 @@
 #include "support/Harness.h"
 
 using namespace sling;
-using DailyVideoLimit::DateText;
 
 namespace {
 
@@ -67,7 +66,7 @@ protected:
     void Locked(TimeSpan left) {
         Prefs::SetInt(Keys::watchv, 3);
         Prefs::SetInt(Keys::watchtime, 1);
-        Prefs::SetString(Keys::Firstdate, DateText(now + left));
+        Prefs::SetString(Keys::Firstdate, (now + left).ToRoundTrip());
     }
     /// Every countdown label shows `text` and every coin-video button is locked (or all are hidden
     /// and pressable again).
@@ -180,6 +179,10 @@ TEST_F(DailyVideoLimitTest, StoredTextThatCannotBeReadOrLocksTooLongDoesNotHoldT
         {"14/03/2026 10:00:00", "another locale's form"},
         {"2026-03-14 10:00:00.000", "another fixed form"},
         {"2026-02-30T10:00:00", "a date that does not exist"},
+        {"2026-13-14T10:00:00", "a month that does not exist"},
+        {"2026-03-14T10:00:00Z", "a time zone"},
+        {"2026-03-14T9:00:00", "a field without its zero"},
+        {" 2026-03-14T10:00:00", "a space before it"},
     };
     Open();
     for (const Case& c : unreadable) {
@@ -199,7 +202,7 @@ TEST_F(DailyVideoLimitTest, StoredTextThatCannotBeReadOrLocksTooLongDoesNotHoldT
     Prefs::SetString(Keys::Firstdate, "9999-01-01T00:00:00");
     h.Frame();
     ExpectLocked(true, "23:59:59");
-    EXPECT_EQ(Prefs::GetString(Keys::Firstdate), DateText(now + TimeSpan::FromDays(1)));
+    EXPECT_EQ(Prefs::GetString(Keys::Firstdate), "2026-03-15T09:00:00");
     EXPECT_TRUE(h.Errors().empty()) << h.LogText();
 }
 
@@ -225,14 +228,21 @@ TEST_F(DailyVideoLimitTest, AShopWithOneLabelAndOneButtonSkipsTheOthers) {
     EXPECT_TRUE(h.Errors().empty()) << h.LogText();
 }
 
-TEST(DailyVideoLimitText, TheLockEndIsWrittenInOneFixedFormAndReadBackExactly) {
-    const DateTime when{2026, 3, 14, 9, 0, 5};
-    EXPECT_EQ(DateText(when), "2026-03-14T09:00:05");
-    EXPECT_EQ(DailyVideoLimit::ParseDateText("2026-03-14T09:00:05"), when);
-    EXPECT_EQ(DateText(DateTime{2026, 12, 31, 23, 59, 59, 999}), "2026-12-31T23:59:59") << "whole seconds";
-    for (const char* bad : {"2026-03-14 09:00:05", "2026-03-14T09:00:05Z", "2026-03-14T9:00:05",
-                            " 2026-03-14T09:00:05", "2026-13-14T09:00:05", ""})
-        EXPECT_FALSE(DailyVideoLimit::ParseDateText(bad)) << bad;
+TEST_F(DailyVideoLimitTest, TheLockEndIsStoredInTheRoundTripFormAndReadBackExactly) {
+    now = DateTime{2026, 3, 14, 9, 0, 5, 250};
+    Open();
+    for (int video = 0; video < 3; ++video) WatchVideo();
+    EXPECT_EQ(Prefs::GetString(Keys::Firstdate), "2026-03-15T09:00:05.250");
+    DateTime stored;
+    ASSERT_TRUE(DateTime::TryParseRoundTrip(Prefs::GetString(Keys::Firstdate), stored));
+    EXPECT_EQ(stored, MainMenu::nexttade.value) << "the store holds the lock's end to the millisecond";
+    // The lock ends exactly there: a millisecond before, the countdown still shows its last second.
+    now = stored - TimeSpan::FromMilliseconds(1);
+    h.Frame();
+    ExpectLocked(true, "0:0:0");
+    now = stored;
+    h.Frame();
+    ExpectLocked(false);
 }
 
 }  // namespace

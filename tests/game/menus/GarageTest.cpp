@@ -7,8 +7,11 @@
 #include "MenuFixture.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/MediationManager.h"
 #include "game/menus/InApp.h"
 #include "game/menus/carupgrades.h"
+#include "game/menus/shop.h"
+#include "game/menus/sling_selection.h"
 #include "game/progress/Keys.h"
 
 using namespace sling;
@@ -294,6 +297,27 @@ TEST_F(GarageTest, TheCoinVideosAreGreyedOut) {
         auto* group = At(path).GetComponent<CanvasGroup>();
         ASSERT_NE(group, nullptr);
         EXPECT_LT(group->alpha, 1.0f);
+    }
+}
+
+TEST_F(GarageTest, TheCoinVideosAskForACoinVideo) {
+    // Greyed today; called as their buttons will call them once videos are real.
+    Open();
+    GameObject::Create("Ads")->AddComponent<MediationManager>();
+    ASSERT_TRUE(Tap(kCarPanel + "Select"));
+    ASSERT_TRUE(sling_selection::instance);
+    const struct {
+        const char* picker;
+        void (*watch)();
+    } pickers[] = {{"car picker", [] { InApp::instance->WatchVideo(); }},
+                   {"sling picker", [] { sling_selection::instance->WatchVideo(); }}};
+    for (const auto& p : pickers) {
+        SCOPED_TRACE(p.picker);
+        shop::v = false;
+        h.ClearLog();
+        p.watch();
+        EXPECT_TRUE(shop::v) << "the reward dispatch grants a coin video's coins for it";
+        EXPECT_EQ(h.CountLogged("MediationManager.ShowAdmobRewardedVideo"), 1) << h.LogText();
     }
 }
 
