@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/Log.h"
+
 namespace Commands {
 namespace {
 
@@ -29,3 +31,13 @@ std::vector<std::unique_ptr<Command>> MakeAll() {
 }
 
 }  // namespace Commands
+
+int Command::Refuse(const std::string& line, int status) {
+    sling::Log::Error(line);
+    return status;
+}
+
+void Command::AddLevelOptions(CLI::App& sub, int& mode, int& level) {
+    sub.add_option("--mode", mode, "Mode 0..2 (default 0)")->check(CLI::Range(0, 2));
+    sub.add_option("--level", level, "Level within the mode, 0..19 (default 0)")->check(CLI::Range(0, 19));
+}

@@ -35,6 +35,12 @@ public:
     virtual bool Chosen() const = 0;
     /// Carries the command out; returns the exit status.
     virtual int Run(const AppOptions& options) = 0;
+
+protected:
+    /// Logs `line` (one line: what was wrong) and gives the exit status to return.
+    static int Refuse(const std::string& line, int status = 2);
+    /// The `--mode` and `--level` options of the commands that open a level.
+    static void AddLevelOptions(CLI::App& sub, int& mode, int& level);
 };
 
 namespace Commands {

@@ -44,9 +44,7 @@ public:
             "Play one shot of a level headless on a fixed timeline and print the result. Writes the keys a "
             "level pick writes and ignores locks (a designer's tool): any mode, level and car can be "
             "played.");
-        sub_->add_option("--mode", mode_, "Mode 0..2 (default 0)")->check(CLI::Range(0, 2));
-        sub_->add_option("--level", level_, "Level within the mode, 0..19 (default 0)")
-            ->check(CLI::Range(0, 19));
+        AddLevelOptions(*sub_, mode_, level_);
         sub_->add_option("--car", car_, "Car 0..3 (default 0)")->check(CLI::Range(0, 3));
         sub_->add_option("--pull", pull_,
                          "How far the knob is pulled down, 0..150 reference units (default 150)")
@@ -109,11 +107,6 @@ private:
         if (mode_ == 0) Prefs::SetInt(Keys::tutorial, 0);
         Prefs::SetInt(Keys::GameRestarted_, 0);
         Prefs::SetInt(Keys::selectedCar, car_);
-    }
-
-    static int Refuse(const std::string& line) {
-        Log::Error(line);
-        return 2;
     }
 
     CLI::App* sub_ = nullptr;

@@ -55,11 +55,6 @@ public:
     }
 
 private:
-    static int Refuse(const std::string& line) {
-        sling::Log::Error(line);
-        return 2;
-    }
-
     CLI::App* sub_ = nullptr;
     std::string target_;
     int frames_ = 1;

@@ -64,11 +64,6 @@ public:
     }
 
 private:
-    static int Refuse(const std::string& line, int status) {
-        sling::Log::Error(line);
-        return status;
-    }
-
     CLI::App* sub_ = nullptr;
     std::string target_, out_;
     int frames_ = 60;

@@ -139,11 +139,6 @@ public:
     }
 
 private:
-    static int Refuse(const std::string& line) {
-        sling::Log::Error(line);
-        return 2;
-    }
-
     CLI::App* sub_ = nullptr;
     std::string file_, scene_;
     bool window_ = false;

@@ -103,9 +103,7 @@ public:
             "Walk through a level's course in a window with a first-person camera, starting behind the "
             "sling: the mouse looks, W/A/S/D or the arrows walk, Shift runs, Space jumps, Escape frees the "
             "pointer, closing the window quits. Writes the keys a level pick writes and ignores locks.");
-        sub_->add_option("--mode", mode_, "Mode 0..2 (default 0)")->check(CLI::Range(0, 2));
-        sub_->add_option("--level", level_, "Level within the mode, 0..19 (default 0)")
-            ->check(CLI::Range(0, 19));
+        AddLevelOptions(*sub_, mode_, level_);
         sub_->add_option("--frames", frames_,
                          "With --headless: frames of 1/60 s to run before reporting (default 1)")
             ->check(CLI::Range(1, 1000000));
@@ -251,11 +249,6 @@ private:
         int units = 0, height = 0;
         if (w) SDL_GetWindowSize(w, &units, &height);
         return units > 0 ? static_cast<float>(window->width()) / static_cast<float>(units) : 1.0f;
-    }
-
-    static int Refuse(const std::string& line, int status) {
-        Log::Error(line);
-        return status;
     }
 
     CLI::App* sub_ = nullptr;
