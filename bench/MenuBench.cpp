@@ -1,8 +1,10 @@
 // Opening each menu scene of the build list (every build scene but the gameplay scene "mainscene")
-// to its first frame, drawn offscreen at 1280x720 through the real renderer: the scene file read,
-// built and woken, every Start, one frame of logic and its drawing handed to the GPU. One
-// benchmark argument per scene: its build index (the label names it); the list is read from
-// scenes/project.json, so new screens join by themselves. Each pass starts as the app does after
+// to its first frame, drawn offscreen through the real renderer: the scene file read, built and
+// woken, every Start, one frame of logic and its drawing handed to the GPU. The arguments are the
+// scene's build index (the label names it) and the screen: the 1280x720 reference and a wide
+// phone's 2340x1080, where every picture has twice the pixels. The list is read from
+// scenes/project.json, so new screens join by themselves. The counter art_threads is how many
+// threads the vector art's rasteriser shared its rows between. Each pass starts as the app does after
 // its start-up: a fresh store, the persistent services of scenes/boot.prefab.json and nothing else,
 // and an empty UI atlas, so every glyph and picture the screen shows is rasterised in the figure
 // (the first visit of a screen; later visits find most of them in the atlas). Meshes and textures
@@ -29,6 +31,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderModule.h"
+#include "engine/ui/RasterWorkers.h"
 #include "engine/ui/UIAtlas.h"
 #include "game/GameTypes.h"
 
@@ -37,6 +40,12 @@ namespace {
 
 constexpr const char* kGameplayScene = "mainscene";
 constexpr const char* kBootPrefab = "scenes/boot.prefab.json";
+
+/// The screens measured: the reference window and a wide phone's.
+struct ScreenSize {
+    int width, height;
+};
+constexpr ScreenSize kScreenSizes[] = {{1280, 720}, {2340, 1080}};
 
 /// Build indexes of the menu scenes: the build list without the gameplay scene.
 std::vector<int> MenuSceneIndexes() {
@@ -57,14 +66,15 @@ void BM_MenuSceneLoad(benchmark::State& state) {
         return;
     }
     const int index = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1)), height = static_cast<int>(state.range(2));
     const std::string name = Project::Current().buildScenes.at(static_cast<size_t>(index));
-    state.SetLabel(name);
+    state.SetLabel(name + " " + std::to_string(width) + "x" + std::to_string(height));
     Time::ResetForTests();
     Time::SetFixedDeltaTime(Project::Current().fixedDeltaTime);
 
     RuntimeOptions ro;
-    ro.screenWidth = 1280;
-    ro.screenHeight = 720;
+    ro.screenWidth = width;
+    ro.screenHeight = height;
     auto rt = std::make_unique<Runtime>(ro);
     StartEngine(*rt);
     RegisterGameTypes();
@@ -110,6 +120,7 @@ void BM_MenuSceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (passes) state.counters["raster_ms"] = gpuMs / passes;
+    state.counters["art_threads"] = RasterWorkers::Threads();
     SceneManager::Reset();
     rt->UnloadAllScenes();
     UninstallRender(*rt);
@@ -121,7 +132,8 @@ void BM_MenuSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuSceneLoad)
     ->Apply([](benchmark::internal::Benchmark* b) {
-        for (int i : MenuSceneIndexes()) b->Arg(i);
+        for (int i : MenuSceneIndexes())
+            for (const ScreenSize& size : kScreenSizes) b->Args({i, size.width, size.height});
     })
     ->Unit(benchmark::kMillisecond);
 

@@ -35,6 +35,8 @@ struct ArtEntry {
     uint64_t generation = 0;
 };
 
+/// The atlas region holding `vs` drawn w x h pixels, rasterised straight into its page on first
+/// use and again after the atlas started over.
 const UIAtlas::Region& VectorRegion(const VectorArt& vs, int w, int h, float unitPixels, UIAtlas& atlas) {
     static std::map<ArtKey, ArtEntry> cache;
     ArtKey key{&vs, w, h, static_cast<int>(std::lround(unitPixels * 20.0f))};
@@ -42,16 +44,11 @@ const UIAtlas::Region& VectorRegion(const VectorArt& vs, int w, int h, float uni
     if (e.generation != atlas.generation()) {
         e.region = atlas.Allocate(w, h);
         e.generation = atlas.generation();
-        // Rasterise straight into the page, row by row.
-        std::vector<Color32> px(static_cast<size_t>(w) * h);
-        vs.Rasterise(w, h, key.unitKey / 20.0f, px.data());
-        Color32* dst = e.region.texture->data();
-        int pitch = e.region.texture->width();
-        for (int y = 0; y < h; ++y)
-            std::copy(px.begin() + static_cast<ptrdiff_t>(y) * w,
-                      px.begin() + static_cast<ptrdiff_t>(y + 1) * w,
-                      dst + static_cast<size_t>(e.region.y + y) * pitch + e.region.x);
-        e.region.texture->Apply();
+        Texture2D* page = e.region.texture;
+        vs.Rasterise(w, h, key.unitKey / 20.0f,
+                     page->data() + static_cast<size_t>(e.region.y) * page->width() + e.region.x,
+                     page->width());
+        page->Apply();
     }
     return e.region;
 }

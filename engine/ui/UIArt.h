@@ -61,9 +61,13 @@ float Arc(Vector2 p, Vector2 centre, float r, float t, float a0, float a1);
 /// The colour being built for one pixel, premultiplied; shapes are laid over it in order.
 struct ArtPaint {
     float r = 0, g = 0, b = 0, a = 0;
+    /// How far the nearest edge of any shape laid or cut is, pixels: the rasteriser of smooth art
+    /// shades, rather than fills in, the pixels next to one.
+    float edge = 1e30f;
     /// Lays colour (cr, cg, cb) with opacity ca over what is there, covering as much of the pixel
     /// as the distance `dPixels` (in pixels, negative inside) says.
     void Over(float dPixels, float cr, float cg, float cb, float ca = 1.0f) {
+        edge = std::min(edge, std::fabs(dPixels));
         float cov = Sdf::Clamp01(0.5f - dPixels) * ca;
         if (cov <= 0.0f) return;
         r = cr * cov + r * (1 - cov);
@@ -74,6 +78,7 @@ struct ArtPaint {
     void Grey(float dPixels, float v, float ca = 1.0f) { Over(dPixels, v, v, v, ca); }
     /// Cuts what is there away where the distance is negative (holes).
     void Cut(float dPixels) {
+        edge = std::min(edge, std::fabs(dPixels));
         float keep = Sdf::Clamp01(0.5f + dPixels);
         r *= keep, g *= keep, b *= keep, a *= keep;
     }
@@ -89,8 +94,14 @@ struct ArtPixel {
 };
 
 /// One named picture: how to shade a pixel, and how it sits in a rect.
+///
+/// The shade function is called for many pixels at once on several threads (RasterWorkers): it
+/// must depend on nothing but its pixel and write nothing but its paint.
 struct VectorArt {
     using Shade = void (*)(const ArtPixel& pixel, ArtPaint& out);
+    /// Pixels from the left and the right edge of a width x height rect beyond which every column
+    /// of the picture is the same (see repeatInset).
+    using Inset = float (*)(float width, float height, float unitPixels);
 
     Shade shade = nullptr;
     /// Icons keep their proportions, centred in the rect; other art fills any rect.
@@ -99,10 +110,26 @@ struct VectorArt {
     /// per unit), and the sprite's pivot.
     int textureWidth = 256, textureHeight = 256;
     Vector2 pivot{0.5f, 0.5f};
+    /// Large art that is mostly smooth (the worlds behind the menus, their backdrop: gradients,
+    /// hills, a glow) is shaded at every other pixel each way first. Each pixel between is the
+    /// mean of its shaded neighbours where they agree within kSmoothStep of a colour channel and
+    /// no edge of a shape comes near them (ArtPaint::edge), and is shaded itself where not. The
+    /// picture is the one shaded pixel by pixel to a step or two of a channel, for about a third
+    /// of the work. An edge the shade function makes with an `if` rather than with a distance is
+    /// not seen: smooth art draws its shapes with distances (which may run up to half as fast
+    /// again as true distances, as a hill's height above the pixel does).
+    bool smooth = false;
+    static constexpr int kSmoothStep = 2;
+    /// Fills whose middle is made of identical columns (a panel, a button: everything in the middle
+    /// varies only upwards) say how far in from the sides that middle starts; the rasteriser
+    /// shades one column of it and copies it across. Null: every pixel is shaded. The inset must be
+    /// exact (the copy is the same picture as shading every pixel, which the tests check).
+    Inset repeatInset = nullptr;
 
-    /// Rasterises the art into `width` x `height` straight-alpha pixels (bottom row first);
-    /// `unitPixels` is the pixel size of one screen unit.
-    void Rasterise(int width, int height, float unitPixels, Color32* out) const;
+    /// Rasterises the art into `width` x `height` straight-alpha pixels (bottom row first), each
+    /// shaded at its centre; `unitPixels` is the pixel size of one screen unit. Rows follow each
+    /// other `stride` pixels apart in `out` (0: `width`).
+    void Rasterise(int width, int height, float unitPixels, Color32* out, int stride = 0) const;
 };
 
 namespace UIArt {

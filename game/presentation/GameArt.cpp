@@ -278,6 +278,15 @@ void Panel(const ArtPixel& a, ArtPaint& out) {
     out.Grey(Sdf::Box(p, c, half - V2{border, border}, std::max(0.0f, r - border)), 0.88f + 0.12f * t);
 }
 
+// A fill's middle columns are all the same where every shape's rounded corners lie behind and its
+// straight sides are far enough away that their coverage is full or nothing (the distance to the
+// side edge then no longer shows): the insets below say where that is for each fill.
+
+float PanelInset(float w, float h, float unit) {
+    float r = std::min(18.0f * unit, std::min(w, h) * 0.5f);
+    return std::max(r, std::max(1.0f, 3.0f * unit) + 0.5f);
+}
+
 void Button(const ArtPixel& a, ArtPaint& out) {
     const float w = a.width, h = a.height, unit = a.unitPixels;
     const V2 p = a.p, c{w * 0.5f, h * 0.5f}, half{w * 0.5f, h * 0.5f};
@@ -291,6 +300,11 @@ void Button(const ArtPixel& a, ArtPaint& out) {
     // A soft gloss over the upper half of the face.
     float gloss = std::max(face + 2.0f * unit, (faceC.y - p.y) * 1.0f);
     out.Over(gloss, 1, 1, 1, 0.22f);
+}
+
+float ButtonInset(float w, float h, float unit) {
+    float r = std::min(14.0f * unit, std::min(w, h) * 0.5f);
+    return std::max(r, 2.0f * unit + 0.5f);  // the gloss stops 2 units inside the face
 }
 
 /// The button of an upgrade at its top level: the plain button with three stars along its foot.
@@ -308,6 +322,10 @@ void Pill(const ArtPixel& a, ArtPaint& out) {
     const float w = a.width, h = a.height;
     const V2 c{w * 0.5f, h * 0.5f}, half{w * 0.5f, h * 0.5f};
     out.Grey(Sdf::Box(a.p, c, half, std::min(w, h) * 0.5f), 1.0f);
+}
+
+float PillInset(float w, float h, float) {
+    return std::max(std::min(w, h) * 0.5f, 0.5f);
 }
 
 void WheelSegment(const ArtPixel& a, ArtPaint& out) {
@@ -527,6 +545,11 @@ void Frame(const ArtPixel& a, ArtPaint& out) {
     out.Grey(std::max(box + band, -box - band * 2.2f), 1.0f, 0.35f);  // a soft inner glow
 }
 
+float FrameInset(float w, float h, float unit) {
+    float r = std::min(22.0f * unit, std::min(w, h) * 0.5f);
+    return std::max(r, std::max(1.0f, 5.0f * unit) * 2.2f + 0.5f);  // past the glow
+}
+
 /// The menus' backdrop: deep blue, lighter at the top, with a glow behind the middle and faint
 /// diagonal bands.
 void Backdrop(const ArtPixel& a, ArtPaint& out) {
@@ -546,19 +569,29 @@ VectorArt Icon(VectorArt::Shade shade) {
     art.shade = shade;
     return art;
 }
-VectorArt Fill(VectorArt::Shade shade, int textureHeight) {
+VectorArt Fill(VectorArt::Shade shade, int textureHeight, VectorArt::Inset repeatInset = nullptr) {
     VectorArt art;
     art.shade = shade;
     art.keepsAspect = false;
     art.textureHeight = textureHeight;
+    art.repeatInset = repeatInset;
     return art;
 }
 
 /// A picture only interface images show: its vector form is drawn at each image's size, so the
 /// texture kept for sprite renderers is a small one (the first use of each picture makes it).
-VectorArt Picture(VectorArt::Shade shade) {
-    VectorArt art = Fill(shade, 32);
+VectorArt Picture(VectorArt::Shade shade, VectorArt::Inset repeatInset = nullptr) {
+    VectorArt art = Fill(shade, 32, repeatInset);
     art.textureWidth = 32;
+    return art;
+}
+
+/// Scenery: the worlds behind the screens and on the cards, the backdrop. Large, mostly smooth
+/// (skies, hills, glows) and drawn with distances throughout, so the rasteriser shades every other
+/// pixel and fills in between away from the edges.
+VectorArt Scenery(VectorArt::Shade shade) {
+    VectorArt art = Picture(shade);
+    art.smooth = true;
     return art;
 }
 
@@ -575,10 +608,10 @@ void RegisterGameArt() {
     VectorArt wheel = Fill(&WheelSegment, kTexture * 4 / 3);
     wheel.pivot = {0.5f, 0.0f};  // turned about the wheel's centre, at the middle of its bottom edge
     const Named catalogue[] = {
-        {"panel", Fill(&Panel, kTexture)},
-        {"button", Fill(&Button, kTexture / 3)},
+        {"panel", Fill(&Panel, kTexture, &PanelInset)},
+        {"button", Fill(&Button, kTexture / 3, &ButtonInset)},
         {"buttonMax", Fill(&ButtonMax, kTexture / 3)},
-        {"pill", Fill(&Pill, kTexture / 3)},
+        {"pill", Fill(&Pill, kTexture / 3, &PillInset)},
         {"badge", Icon(&IconShade<Badge>)},
         {"circle", Icon(&IconShade<Circle>)},
         {"ring", Icon(&IconShade<Ring>)},
@@ -607,24 +640,24 @@ void RegisterGameArt() {
         {"gamepad", Icon(&IconShade<Gamepad>)},
         {"car", Icon(&IconShade<Car>)},
         // The mode and level selection and the loading screen.
-        {"jungleWorld", Picture(&WorldFill<JungleWorld>)},
-        {"cityWorld", Picture(&WorldFill<CityWorld>)},
-        {"beachWorld", Picture(&WorldFill<BeachWorld>)},
-        {"jungleCard", Picture(&WorldCard<JungleWorld>)},
-        {"jungleCard2", Picture(&WorldCard<JungleWorld, 1>)},
-        {"jungleCard3", Picture(&WorldCard<JungleWorld, 2>)},
-        {"jungleCard4", Picture(&WorldCard<JungleWorld, 3>)},
-        {"cityCard", Picture(&WorldCard<CityWorld>)},
-        {"cityCard2", Picture(&WorldCard<CityWorld, 1>)},
-        {"cityCard3", Picture(&WorldCard<CityWorld, 2>)},
-        {"cityCard4", Picture(&WorldCard<CityWorld, 3>)},
-        {"beachCard", Picture(&WorldCard<BeachWorld>)},
-        {"beachCard2", Picture(&WorldCard<BeachWorld, 1>)},
-        {"beachCard3", Picture(&WorldCard<BeachWorld, 2>)},
-        {"beachCard4", Picture(&WorldCard<BeachWorld, 3>)},
-        {"lockedCard", Picture(&LockedCard)},
-        {"frame", Picture(&Frame)},
-        {"backdrop", Picture(&Backdrop)},
+        {"jungleWorld", Scenery(&WorldFill<JungleWorld>)},
+        {"cityWorld", Scenery(&WorldFill<CityWorld>)},
+        {"beachWorld", Scenery(&WorldFill<BeachWorld>)},
+        {"jungleCard", Scenery(&WorldCard<JungleWorld>)},
+        {"jungleCard2", Scenery(&WorldCard<JungleWorld, 1>)},
+        {"jungleCard3", Scenery(&WorldCard<JungleWorld, 2>)},
+        {"jungleCard4", Scenery(&WorldCard<JungleWorld, 3>)},
+        {"cityCard", Scenery(&WorldCard<CityWorld>)},
+        {"cityCard2", Scenery(&WorldCard<CityWorld, 1>)},
+        {"cityCard3", Scenery(&WorldCard<CityWorld, 2>)},
+        {"cityCard4", Scenery(&WorldCard<CityWorld, 3>)},
+        {"beachCard", Scenery(&WorldCard<BeachWorld>)},
+        {"beachCard2", Scenery(&WorldCard<BeachWorld, 1>)},
+        {"beachCard3", Scenery(&WorldCard<BeachWorld, 2>)},
+        {"beachCard4", Scenery(&WorldCard<BeachWorld, 3>)},
+        {"lockedCard", Scenery(&LockedCard)},
+        {"frame", Picture(&Frame, &FrameInset)},
+        {"backdrop", Scenery(&Backdrop)},
         {"bolt", Icon(&IconShade<Bolt>)},
         {"gauge", Icon(&IconShade<Gauge>)},
         {"spanner", Icon(&IconShade<Spanner>)},

@@ -1,6 +1,7 @@
 // The UI drawn through the real renderer offscreen, read back pixel by pixel: images take their
 // sprite and colour where their rect says, vector art is drawn at the image's size, text shows its
-// glyphs, canvases stack by sorting order. The frames are also written as PNG files next to the
+// glyphs, canvases stack by sorting order, and vector art drawn again when the atlas started over
+// or the image changed size. The frames are also written as PNG files next to the
 // test binary for a look by eye. (The game's own art on its showcase is checked in
 // tests/game/presentation.)
 #include <gtest/gtest.h>
@@ -10,7 +11,10 @@
 #include "UITestTypes.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIArt.h"
+#include "engine/ui/UIAtlas.h"
+#include "support/RasterCompare.h"
 #include "support/RenderCapture.h"
 
 namespace sling::test {
@@ -85,6 +89,30 @@ TEST_F(UIRenderTest, ImagesAndTextLandWhereTheirRectsSay) {
             stray += c.r > 0.8f && c.g > 0.8f && c.b < 0.3f;
         }
     EXPECT_EQ(stray, 0);
+}
+
+// The rasters of vector art are kept in the atlas between frames and screens: one made for another
+// size, or lost when the atlas started over, must not be drawn.
+TEST_F(UIRenderTest, VectorArtIsRasterisedAgainForANewSizeAndAfterTheAtlasStartsOver) {
+    ASSERT_TRUE(h.OpenSceneText(kScene)) << h.lastError();
+    auto first = RenderUI(h, "ui-art-first.png");
+    ASSERT_TRUE(first);
+    UIAtlas::Shared().Clear();
+    auto again = RenderUI(h, "ui-art-again.png");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->pixels() == first->pixels()) << "drawn the same from a new raster";
+
+    // Twice as wide: the corners keep their 18 units, as a fresh raster of that size has them.
+    auto* box = GameObject::Find("Under/Red")->GetComponent<RectTransform>();
+    box->SetSizeDelta({480, 160});
+    auto wide = RenderUI(h, "ui-art-wide.png");
+    ASSERT_TRUE(wide);
+    UIAtlas::Shared().Clear();
+    auto fresh = RenderUI(h, "ui-art-wide-fresh.png");
+    ASSERT_TRUE(fresh);
+    const test::RasterDiff d = test::Diff(wide->pixels(), fresh->pixels(), 0);
+    EXPECT_EQ(d.max, 0) << "not the narrow raster stretched";
+    EXPECT_GT(wide->GetPixel(560, 360).r, 0.6f) << "the wider box reaches on";
 }
 
 // The keyboard focus shows as a light ring with dark edges just outside the focused button, over a

@@ -1,13 +1,16 @@
 // The game's UI art: every sprite:ui name the scenes use is registered, the tintable pictures
 // carry no colour of their own while the gold ones carry the game's gold, icons keep their
-// proportions and fills cover their rects; and on screen, the showcase's widgets keep their places
-// on a desktop and a phone and its coin shows its gold (drawn offscreen, skipped without GL).
+// proportions and fills cover their rects, the rasteriser's shortcuts (a fill's copied middle, the
+// backgrounds shaded at every other pixel) give the picture shaded in full; and on screen, the showcase's
+// widgets keep their places on a desktop and a phone and its coin shows its gold (drawn offscreen, skipped
+// without GL).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "engine/core/Asset.h"
@@ -19,6 +22,7 @@
 #include "engine/ui/UIArt.h"
 #include "game/presentation/GameArt.h"
 #include "support/Harness.h"
+#include "support/RasterCompare.h"
 #include "support/RenderCapture.h"
 
 namespace sling::test {
@@ -116,6 +120,80 @@ TEST_F(GameArtTest, IconsKeepTheirProportionsAndFillsCoverTheRect) {
             EXPECT_GT(a, 200) << c.name << " at " << c.x << "," << c.y;
         else
             EXPECT_LT(a, 30) << c.name << " at " << c.x << "," << c.y;
+    }
+}
+
+/// Every registered picture whose art matches `pick`, by name.
+std::vector<std::pair<std::string, const VectorArt*>> ArtWhere(bool (*pick)(const VectorArt&)) {
+    std::vector<std::pair<std::string, const VectorArt*>> out;
+    for (std::string_view name : UIArt::Names())
+        if (const VectorArt* art = UIArt::ArtOf(UIArt::Find(name).get()); art && pick(*art))
+            out.emplace_back(std::string(name), art);
+    return out;
+}
+
+TEST_F(GameArtTest, FillsWithACopiedMiddleAreThePictureOfEveryPixelShaded) {
+    auto copied = ArtWhere([](const VectorArt& a) { return a.repeatInset != nullptr; });
+    std::set<std::string> names;
+    for (auto& [name, art] : copied) names.insert(name);
+    for (const char* expected : {"panel", "button", "pill", "frame"})
+        EXPECT_TRUE(names.count(expected)) << expected << " copies its middle";
+    struct SizeCase {
+        int w, h;
+        float unitPixels;
+    };
+    // Screen-sized boards, buttons and bars at the reference's and a phone's units, a frame taller
+    // than wide, and rects smaller than their corners.
+    const SizeCase sizes[] = {{1200, 442, 1.0f}, {1800, 663, 1.5f}, {300, 78, 1.0f}, {720, 40, 1.5f},
+                              {232, 292, 1.5f},  {60, 60, 2.0f},    {20, 7, 1.0f}};
+    for (auto& [name, art] : copied)
+        for (const SizeCase& c : sizes) {
+            VectorArt plain = *art;
+            plain.repeatInset = nullptr;
+            std::vector<Color32> fast(static_cast<size_t>(c.w) * c.h), every(fast.size());
+            art->Rasterise(c.w, c.h, c.unitPixels, fast.data());
+            plain.Rasterise(c.w, c.h, c.unitPixels, every.data());
+            size_t differ = 0;
+            for (size_t i = 0; i < fast.size(); ++i) differ += !(fast[i] == every[i]);
+            EXPECT_EQ(differ, 0u) << name << " at " << c.w << "x" << c.h << ", " << c.unitPixels
+                                  << " pixels per unit";
+        }
+}
+
+TEST_F(GameArtTest, SmoothSceneryIsThePictureOfEveryPixelShaded) {
+    // The worlds, their cards and the backdrop are smooth; nothing else is.
+    std::set<std::string> scenery, smooth;
+    for (std::string_view name : UIArt::Names()) {
+        const bool isScenery = name.find("World") != std::string_view::npos ||
+                               name.find("Card") != std::string_view::npos || name == "backdrop";
+        if (isScenery) scenery.insert(std::string(name));
+    }
+    for (auto& [name, art] : ArtWhere([](const VectorArt& a) { return a.smooth; })) smooth.insert(name);
+    EXPECT_EQ(smooth, scenery);
+    EXPECT_EQ(scenery.size(), 3u + 12u + 1u + 1u)
+        << "three worlds, twelve world cards, the locked one, the backdrop";
+    struct SizeCase {
+        int w, h;
+        float unitPixels;
+    };
+    // The screens' pictures on a small window and on a phone, the cards at the sizes the level and
+    // the mode selection show them (the fine lines are thinnest on the smallest).
+    const SizeCase screens[] = {{640, 360, 0.5f}, {1170, 540, 0.75f}};
+    const SizeCase cards[] = {{216, 275, 1.0f}, {338, 400, 1.0f}};
+    for (auto& [name, art] : ArtWhere([](const VectorArt& a) { return a.smooth; })) {
+        const bool card = name.find("Card") != std::string::npos;
+        for (const SizeCase& c :
+             card ? std::span<const SizeCase>(cards) : std::span<const SizeCase>(screens)) {
+            VectorArt plain = *art;
+            plain.smooth = false;
+            std::vector<Color32> fast(static_cast<size_t>(c.w) * c.h), every(fast.size());
+            art->Rasterise(c.w, c.h, c.unitPixels, fast.data());
+            plain.Rasterise(c.w, c.h, c.unitPixels, every.data());
+            const test::RasterDiff d = test::Diff(fast, every, VectorArt::kSmoothStep);
+            std::printf("%s %dx%d: mean %f share %f max %d\n", name.c_str(), c.w, c.h, d.mean, d.overShare,
+                        d.max);
+            EXPECT_LE(d.max, VectorArt::kSmoothStep) << name << " at " << c.w << "x" << c.h;
+        }
     }
 }
 
