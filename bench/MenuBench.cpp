@@ -4,14 +4,16 @@
 // scene's build index (the label names it) and the screen: the 1280x720 reference and a wide
 // phone's 2340x1080, where every picture has twice the pixels. The list is read from
 // scenes/project.json, so new screens join by themselves. The counter art_threads is how many
-// threads the vector art's rasteriser shared its rows between. Each pass starts as the app does after
-// its start-up: a fresh store, the persistent services of scenes/boot.prefab.json and nothing else,
-// and an empty UI atlas, so every glyph and picture the screen shows is rasterised in the figure
-// (the first visit of a screen; later visits find most of them in the atlas). Meshes and textures
-// stay loaded between passes, as they do between scenes of a run. Goal: 50 ms a scene.
+// threads the vector art's rasteriser shared its rows between (all cores up to 8; the environment
+// variable SLING_ART_THREADS=N holds it to N, e.g. 1 for a single core's figure). Each pass starts as the app
+// does after its start-up: a fresh store, the persistent services of scenes/boot.prefab.json and nothing
+// else, and an empty UI atlas, so every glyph and picture the screen shows is rasterised in the figure (the
+// first visit of a screen; later visits find most of them in the atlas). Meshes and textures stay loaded
+// between passes, as they do between scenes of a run. Goal: 50 ms a scene.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +59,8 @@ std::vector<int> MenuSceneIndexes() {
 }
 
 void BM_MenuSceneLoad(benchmark::State& state) {
+    const char* threads = std::getenv("SLING_ART_THREADS");
+    RasterWorkers::SetThreads(threads ? std::atoi(threads) : 0);
     Log::SetStderr(false);
     Content::SetReader(&Paths::ReadAsset);
     Prefs::OpenInMemory();
