@@ -111,15 +111,15 @@ void ShadeAll(const VectorArt& art, int width, int height, float unitPixels, Col
 bool Agree(Color32 a, Color32 b) {
     constexpr unsigned k = VectorArt::kSmoothStep;
     auto near = [](int u, int v) { return static_cast<unsigned>(u - v + static_cast<int>(k)) <= 2 * k; };
-    return near(a.r, b.r) & near(a.g, b.g) & near(a.b, b.b) & near(a.a, b.a);
+    return near(a.r, b.r) && near(a.g, b.g) && near(a.b, b.b) && near(a.a, b.a);
 }
 bool Agree(Color32 a, Color32 b, Color32 c, Color32 d) {
     auto spread = [](int u, int v, int s, int t) {
         return std::max(std::max(u, v), std::max(s, t)) - std::min(std::min(u, v), std::min(s, t));
     };
     constexpr int k = VectorArt::kSmoothStep;
-    return (spread(a.r, b.r, c.r, d.r) <= k) & (spread(a.g, b.g, c.g, d.g) <= k) &
-           (spread(a.b, b.b, c.b, d.b) <= k) & (spread(a.a, b.a, c.a, d.a) <= k);
+    return spread(a.r, b.r, c.r, d.r) <= k && spread(a.g, b.g, c.g, d.g) <= k &&
+           spread(a.b, b.b, c.b, d.b) <= k && spread(a.a, b.a, c.a, d.a) <= k;
 }
 Color32 Mean(Color32 a, Color32 b) {
     auto m = [](int u, int v) { return static_cast<uint8_t>((u + v + 1) >> 1); };
