@@ -29,34 +29,6 @@ namespace {
 constexpr double kDeckNear = -104, kDeckFar = -200;
 constexpr double kPlayLanding = -124.7;
 
-/// Where the car first comes down after a quarter of a second with no wheel on the ground, as `play`
-/// measures it.
-class LandingProbe final : public ScriptBehaviour {
-    SLING_TYPE(LandingProbe, ScriptBehaviour)
-public:
-    std::optional<Vector3> landing;
-    bool launched = false;
-
-    void FixedUpdate() override {
-        C_CarController* car = C_CarController::instance.Get();
-        if (!car || landing) return;
-        if (!car->isapply) return;
-        launched = true;
-        bool grounded = false;
-        for (auto& w : car->wheels)
-            if (w.wheelCollider && w.wheelCollider->isGrounded()) grounded = true;
-        if (!grounded) {
-            airborne_ += Time::deltaTime();
-            return;
-        }
-        if (airborne_ >= 0.25f) landing = car->transform()->position();
-        airborne_ = 0.0f;
-    }
-
-private:
-    float airborne_ = 0.0f;
-};
-
 /// A pointer event and the real time at which the player makes it.
 struct Timed {
     double at;
@@ -79,7 +51,7 @@ public:
         Prefs::SetInt(Keys::selectedCar, 0);
         if (!h.OpenSceneFile("scenes/mainscene.scene.json") || !Joystick::instance) return false;
         if (!test::PassIntro(h)) return false;  // the intro and its instructions come first
-        probe_ = GameObject::Create("LandingProbe")->AddComponent<LandingProbe>();
+        probe_ = GameObject::Create("LandingProbe")->AddComponent<test::LandingProbe>();
         // `play`'s timeline in real seconds from the confirmed instructions: the press after the first frame,
         // ten drag moves a frame apart, half a second's hold, the release.
         const Vector3 rest = Joystick::instance->m_StartPos;
@@ -130,7 +102,7 @@ private:
         }
     }
 
-    LandingProbe* probe_ = nullptr;
+    test::LandingProbe* probe_ = nullptr;
     std::vector<Timed> events_;
     size_t next_ = 0;
 };

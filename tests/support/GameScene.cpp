@@ -3,13 +3,16 @@
 #include <stdexcept>
 
 #include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/WheelCollider.h"
 #include "engine/ui/Selectable.h"
 #include "game/GameTypes.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/progress/Keys.h"
+#include "game/vehicle/C_CarController.h"
 
 namespace sling::test {
 
@@ -98,6 +101,21 @@ Collider& GameSceneTest::CarCollider() {
     Collider* c = gm().currentCar ? gm().currentCar->GetComponent<Collider>() : nullptr;
     if (!c) throw std::runtime_error("no car collider");
     return *c;
+}
+
+void LandingProbe::FixedUpdate() {
+    C_CarController* car = C_CarController::instance.Get();
+    if (!car || !car->isapply || landing) return;
+    launched = true;
+    bool grounded = false;
+    for (auto& w : car->wheels)
+        if (w.wheelCollider && w.wheelCollider->isGrounded()) grounded = true;
+    if (!grounded) {
+        airborne_ += Time::deltaTime();
+        return;
+    }
+    if (airborne_ >= 0.25f) landing = car->transform()->position();
+    airborne_ = 0.0f;
 }
 
 }  // namespace sling::test

@@ -9,8 +9,10 @@
 //   }
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "support/Harness.h"
 
@@ -60,6 +62,20 @@ protected:
 
 private:
     Vector2 last_;
+};
+
+/// Where the car first comes down after a quarter of a second with no wheel on the ground, as `play`
+/// measures it; `launched` once the launch step has run.
+class LandingProbe final : public ScriptBehaviour {
+    SLING_TYPE(LandingProbe, ScriptBehaviour)
+public:
+    std::optional<Vector3> landing;
+    bool launched = false;
+
+    void FixedUpdate() override;
+
+private:
+    float airborne_ = 0.0f;
 };
 
 }  // namespace sling::test

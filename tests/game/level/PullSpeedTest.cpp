@@ -21,30 +21,6 @@ namespace {
 // The landing deck of the test course starts here (world x; the course runs towards -x).
 constexpr float kDeckNear = -104.0f;
 
-/// Where the car first comes down after a quarter of a second with no wheel on the ground.
-class TouchdownProbe final : public ScriptBehaviour {
-    SLING_TYPE(TouchdownProbe, ScriptBehaviour)
-public:
-    std::optional<Vector3> landing;
-
-    void FixedUpdate() override {
-        C_CarController* car = C_CarController::instance.Get();
-        if (!car || !car->isapply || landing) return;
-        bool grounded = false;
-        for (auto& w : car->wheels)
-            if (w.wheelCollider && w.wheelCollider->isGrounded()) grounded = true;
-        if (!grounded) {
-            airborne_ += Time::deltaTime();
-            return;
-        }
-        if (airborne_ >= 0.25f) landing = car->transform()->position();
-        airborne_ = 0.0f;
-    }
-
-private:
-    float airborne_ = 0.0f;
-};
-
 class PullSpeedTest : public test::GameSceneTest {
 protected:
     struct Flight {
@@ -59,7 +35,7 @@ protected:
         Flight f;
         if (!OpenLevel(0, 0, 0) || !PassIntro()) return f;
         f.opened = true;
-        auto* probe = GameObject::Create("TouchdownProbe")->AddComponent<TouchdownProbe>();
+        auto* probe = GameObject::Create("LandingProbe")->AddComponent<test::LandingProbe>();
         const Vector3 rest = KnobRest();
         Vector2 at = Screen::UnitsToPixels({rest.x, rest.y});
         h.PointerDown(at.x, at.y);
