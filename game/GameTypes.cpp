@@ -12,6 +12,7 @@
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/KeyboardShot.h"
+#include "game/level/CourseAim.h"
 #include "game/level/LevelCompleteTrigger.h"
 #include "game/level/LevelPickups.h"
 #include "game/level/NextShotLife.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes() {
     RegisterType<SlingShooter>();
     RegisterType<touchcontroler>();
     RegisterType<LevelCompleteTrigger>();
+    RegisterType<CourseAim>();
     RegisterType<NextShotLife>();
     RegisterType<BalanceGate>();
     RegisterType<CarLogic>();

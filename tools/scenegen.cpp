@@ -17,6 +17,7 @@
 #include "engine/core/Mesh.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/Primitives.h"
+#include "tools/courses/Course.h"
 #include "tools/gen/Json.h"
 #include "tools/gen/Scene.h"
 
@@ -1006,12 +1007,23 @@ ordered_json GameManagerFields() {
                  "prefab:cars/sportscar"};
     ordered_json positions = ordered_json::array(), layouts = ordered_json::array(),
                  infos = ordered_json::array();
+    // Each level's course and instruction text come from its description (tools/courses); a level
+    // not described yet plays the test course.
+    std::vector<const courses::Level*> described(60, nullptr);
+    static const std::vector<courses::Level> levels = courses::BuildAll();
+    for (const courses::Level& l : levels)
+        if (l.mode >= 0 && l.mode < 3 && l.level >= 0 && l.level < 20) described[l.mode * 20 + l.level] = &l;
     const char* modeNames[] = {"Jungle", "City", "Beach"};
     for (int L = 0; L < 60; ++L) {
         positions.push_back("SlingPositions/L" + std::to_string(L));
-        layouts.push_back("prefab:courses/testcourse");
-        infos.push_back(std::string(modeNames[L / 20]) + " level " + std::to_string(L % 20 + 1) +
-                        ": pull the sling, fly over the gap and land in the finish area.");
+        if (const courses::Level* l = described[L]) {
+            layouts.push_back("prefab:" + courses::PrefabPath(l->mode, l->level));
+            infos.push_back(l->info);
+        } else {
+            layouts.push_back("prefab:courses/testcourse");
+            infos.push_back(std::string(modeNames[L / 20]) + " level " + std::to_string(L % 20 + 1) +
+                            ": pull the sling, fly over the gap and land in the finish area.");
+        }
     }
     f["slingPositions"] = positions;
     f["levelObjects"] = layouts;
@@ -1060,7 +1072,7 @@ ordered_json GameManagerFields() {
     f["hideObjects"] = {hud + "UpgradePanel/BonusUpgrade"};
     f["enginehand"] = hud + "UpgradePanel/EngineHand";
     f["boosthand"] = hud + "UpgradePanel/BoostHand";
-    f["tutorialscene"] = "prefab:courses/testcourse_tutorial";
+    f["tutorialscene"] = std::string("prefab:") + courses::kTutorialPrefab;
     f["updateedtext"] = hud + "UpdatedNotice";
     f["meter"] = success + "StarMeter#Animator";
     f["skiptut"] = "Canvas/SkipTutorial";
