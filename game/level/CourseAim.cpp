@@ -9,7 +9,8 @@ void CourseAim::Awake() {
     GameManager* level = GameManager::instance.Get();
     if (!level || !level->shootdirection) {
         // A course opened without a level controller (a tool's view of it) aims nothing.
-        Log::Info(gameObject()->name + ": no level aim target in the scene; the course's aim point is unused");
+        Log::Info(gameObject()->name +
+                  ": no level aim target in the scene; the course's aim point is unused");
         return;
     }
     level->shootdirection->SetPosition(transform()->position());

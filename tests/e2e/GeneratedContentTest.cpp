@@ -60,7 +60,8 @@ TEST_P(GeneratedContentTest, MatchesTheCommittedFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Generators, GeneratedContentTest,
                          ::testing::Values(Generator{"cargen", 10}, Generator{"scenegen", 10},
-                                           Generator{"menugen", 4}, Generator{"propgen", 10}),
+                                           Generator{"menugen", 4}, Generator{"propgen", 10},
+                                           Generator{"coursegen", 62}),
                          [](const auto& generator) { return std::string(generator.param.tool); });
 
 }  // namespace

@@ -15,8 +15,8 @@
 
 namespace courses::art {
 
-using sling::Color;
 using gen::ordered_json;
+using sling::Color;
 
 /// Writes assets/materials/<name>.material.json.
 inline bool Material(const std::string& root, const std::string& name, const ordered_json& m) {
@@ -44,7 +44,9 @@ inline float Hash(int x, int y, int seed = 0) {
 inline float ValueNoise(float x, float y, int period, int seed = 0) {
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - x0, fy = y - y0;
-    auto at = [&](int i, int j) { return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+    auto at = [&](int i, int j) {
+        return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    };
     auto s = [](float t) { return t * t * (3 - 2 * t); };
     float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
     float u = s(fx), v = s(fy);
@@ -59,7 +61,9 @@ inline bool Texture(const std::string& root, const std::string& relative, int N,
         for (int x = 0; x < N; ++x) {
             Color c = shade(x, y);
             uint8_t* p = &px[(static_cast<size_t>(y) * N + x) * 4];
-            auto to8 = [](float v) { return static_cast<uint8_t>(255.0f * std::fmin(1.0f, std::fmax(0.0f, v)) + 0.5f); };
+            auto to8 = [](float v) {
+                return static_cast<uint8_t>(255.0f * std::fmin(1.0f, std::fmax(0.0f, v)) + 0.5f);
+            };
             p[0] = to8(c.r), p[1] = to8(c.g), p[2] = to8(c.b), p[3] = to8(c.a);
         }
     std::string path = root + "/assets/" + relative + ".png";

@@ -22,10 +22,10 @@ using sling::Vector3;
 
 /// One level: what the gameplay scene needs of it and the course itself.
 struct Level {
-    int mode = 0, level = 0;  ///< mode 0 jungle, 1 city, 2 beach; level 0..19 within the mode
-    std::string title;        ///< a short name ("Log Bridge"), for the docs
-    std::string pieces;       ///< the main pieces in a few words, for the docs
-    std::string info;         ///< the instruction panel's text: what to hit, what to avoid
+    int mode = 0, level = 0;     ///< mode 0 jungle, 1 city, 2 beach; level 0..19 within the mode
+    std::string title;           ///< a short name ("Log Bridge"), for the docs
+    std::string pieces;          ///< the main pieces in a few words, for the docs
+    std::string info;            ///< the instruction panel's text: what to hit, what to avoid
     Vector3 aim{-40, 0.02f, 0};  ///< the aim point the car faces on the sling
     Obj course{"Course"};        ///< the layout, spawned at the origin
 };

@@ -78,7 +78,8 @@ bool WriteAssets(const std::string& root) {
     ok &= a::Material(root, mat + "thatch", gen::Material({0.78f, 0.64f, 0.32f}, 0.05f));
     ok &= a::Material(root, mat + "canoe", gen::Material({0.55f, 0.30f, 0.14f}, 0.3f));
     ok &= a::Material(root, mat + "crate", a::Textured({1.0f, 0.9f, 0.75f}, tex + "planks", 1.0f, 0.15f));
-    ok &= a::Material(root, mat + "totem", gen::Material({0.85f, 0.25f, 0.2f}, 0.3f, 0.0f, {0.25f, 0.05f, 0.02f}));
+    ok &= a::Material(root, mat + "totem",
+                      gen::Material({0.85f, 0.25f, 0.2f}, 0.3f, 0.0f, {0.25f, 0.05f, 0.02f}));
     ok &= a::Material(root, mat + "rock", a::Textured({0.8f, 0.78f, 0.72f}, tex + "stone", 0.25f, 0.1f));
     return ok;
 }

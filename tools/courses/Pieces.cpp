@@ -92,8 +92,9 @@ Obj Rails(const Style& s, const std::string& name, float x0, float x1, float wid
     Obj rails(name);
     float length = std::fabs(x0 - x1), cx = (x0 + x1) / 2;
     for (float side : {1.0f, -1.0f})
-        rails.Child(gen::Block(side > 0 ? "RailR" : "RailL", {cx, top + height / 2, z + side * (width / 2 + 0.25f)},
-                               {length, height, 0.5f}, s.rail));
+        rails.Child(gen::Block(side > 0 ? "RailR" : "RailL",
+                               {cx, top + height / 2, z + side * (width / 2 + 0.25f)}, {length, height, 0.5f},
+                               s.rail));
     return rails;
 }
 
@@ -112,7 +113,8 @@ Obj EndWall(const Style& s, const std::string& name, float x, float width, float
 
 Obj AirZone(const std::string& name, float x0, float x1, float bottom, float height, float width, float z,
             const char* tag) {
-    return gen::Volume(name, tag, {(x0 + x1) / 2, bottom + height / 2, z}, {std::fabs(x0 - x1), height, width});
+    return gen::Volume(name, tag, {(x0 + x1) / 2, bottom + height / 2, z},
+                       {std::fabs(x0 - x1), height, width});
 }
 
 Obj Finish(const Style& s, float x0, float x1, float width, float top, float z) {
@@ -154,13 +156,15 @@ Obj OutOfBounds(float x0, float x1, float halfWidth, float floorTop) {
     Obj bounds("OutOfBounds");
     float length = std::fabs(x0 - x1) + 120.0f, cx = (x0 + x1) / 2;
     const float wallHeight = 80.0f, thick = 8.0f;
-    bounds.Child(gen::Volume("Floor", "Outof", {cx, floorTop - thick / 2, 0}, {length, thick, 2 * halfWidth}));
+    bounds.Child(
+        gen::Volume("Floor", "Outof", {cx, floorTop - thick / 2, 0}, {length, thick, 2 * halfWidth}));
     float wallY = floorTop + wallHeight / 2;
     for (float side : {1.0f, -1.0f})
-        bounds.Child(gen::Volume(side > 0 ? "SideR" : "SideL", "Outof", {cx, wallY, side * (halfWidth + thick / 2)},
-                                 {length, wallHeight, thick}));
+        bounds.Child(gen::Volume(side > 0 ? "SideR" : "SideL", "Outof",
+                                 {cx, wallY, side * (halfWidth + thick / 2)}, {length, wallHeight, thick}));
     float far = std::min(x0, x1) - 60.0f;
-    bounds.Child(gen::Volume("Far", "Outof", {far - thick / 2, wallY, 0}, {thick, wallHeight, 2 * halfWidth}));
+    bounds.Child(
+        gen::Volume("Far", "Outof", {far - thick / 2, wallY, 0}, {thick, wallHeight, 2 * halfWidth}));
     return bounds;
 }
 
@@ -169,8 +173,8 @@ Obj Ground(const Style& s, float x0, float x1, float halfWidth, float top, const
     Obj ground("Ground");
     ground.At({cx, top, 0});
     gen::Shape(ground, Plane(length, 2 * halfWidth + 400.0f, 0.05f), Or(material, s.ground));
-    ground.Add(Comp("BoxCollider",
-                    {{"center", gen::Vec({0, -0.5f, 0})}, {"size", gen::Vec({length, 1, 2 * halfWidth + 400.0f})}}));
+    ground.Add(Comp("BoxCollider", {{"center", gen::Vec({0, -0.5f, 0})},
+                                    {"size", gen::Vec({length, 1, 2 * halfWidth + 400.0f})}}));
     return ground;
 }
 
@@ -241,14 +245,16 @@ Obj TaskGroup(const Style& s, const std::string& name, const std::vector<Vector3
               float targetSize) {
     Obj group(name);
     // Paths in a prefab start at its root: the group hangs right under the course root.
-    group.Add(Comp("TasksCount", {{"nextLevel", name + "/" + reward.j["name"].get<std::string>()}, {"tasks", static_cast<int>(targets.size())}}));
+    group.Add(Comp("TasksCount", {{"nextLevel", name + "/" + reward.j["name"].get<std::string>()},
+                                  {"tasks", static_cast<int>(targets.size())}}));
     int i = 0;
     for (Vector3 at : targets) {
         Obj t("Target" + std::to_string(i++));
         t.At(at);
         gen::Shape(t, Bevel({targetSize, targetSize, targetSize}, 0.12f, 0.5f), s.target);
-        t.Add(Comp("BoxCollider", {{"isTrigger", true},
-                                   {"size", gen::Vec({targetSize + 0.6f, targetSize + 0.6f, targetSize + 0.6f})}}));
+        t.Add(Comp("BoxCollider",
+                   {{"isTrigger", true},
+                    {"size", gen::Vec({targetSize + 0.6f, targetSize + 0.6f, targetSize + 0.6f})}}));
         t.Add(Comp("Destructible", {{"piecesPerAxis", 2}, {"explosionImpulse", 3}}));
         t.Add(Comp("TurnOnNextShoot"));
         group.Child(t);

@@ -18,7 +18,8 @@ Obj TutorialCourse() {
     const float zone = 6.0f;
     for (int i = 0; i < 4; ++i) {
         float x0 = -82.0f - i * zone;
-        c.Child(AirZone("SwipeZone" + std::to_string(i + 1), x0, x0 - zone, 2.0f, 16.0f, 22.0f, 0.0f, "airt"));
+        c.Child(
+            AirZone("SwipeZone" + std::to_string(i + 1), x0, x0 - zone, 2.0f, 16.0f, 22.0f, 0.0f, "airt"));
     }
     c.Child(Deck(s, "Deck", -104.0f, -200.0f, 18.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 18.0f, 2.0f));

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     if (!gen::WriteJson(root, std::string("scenes/prefabs/") + courses::kTutorialPrefab + ".prefab.json",
                         courses::TutorialCourse().j) ||
         !WriteIndex(root, levels)) {
-        std::fprintf(stderr, "coursegen: cannot write the tutorial course or the index under %s\n", root.c_str());
+        std::fprintf(stderr, "coursegen: cannot write the tutorial course or the index under %s\n",
+                     root.c_str());
         return 1;
     }
     std::printf("coursegen: %zu courses, the tutorial course and the index written under %s\n", levels.size(),
