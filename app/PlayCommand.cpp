@@ -1,8 +1,10 @@
 // `slingstunt play`: a level played headless to its outcome, on a fixed timeline (app/PlayTimeline.h).
 // It writes the keys the menus write for a level pick (ignoring locks: it is a designer's tool), opens
 // the gameplay scene and plays it. The last line on stdout is the result as JSON (or a short summary
-// without --json); the log goes to stderr.
+// without --json); the log goes to stderr. With --reach it first plays the mode's earlier levels by
+// their witnesses (app/Reach.h), so the store is the one a player reaching the level has.
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/PlayTimeline.h"
+#include "app/Reach.h"
 #include "app/SceneArgument.h"
 #include "app/Session.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +29,7 @@
 #include "engine/render/Texture2D.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
+#include "game/level/LaunchTuning.h"
 #include "game/level/touchcontroler.h"
 #include "game/progress/Keys.h"
 #include "game/vehicle/C_CarController.h"
@@ -70,6 +74,22 @@ public:
                 "--then", then_,
                 "After a win, the success panel's button: continue, replay, home or none (default none)")
             ->check(CLI::IsMember({"continue", "replay", "home", "none"}));
+        sub_->add_option("--release-delay", releaseDelay_,
+                         "Let go this many logical frames after the usual half second of hold (default 0)")
+            ->check(CLI::Range(0, 600));
+        CLI::Option* reach = sub_->add_flag(
+            "--reach", reach_,
+            "First play the mode's earlier levels with car 0 by their first-play witnesses, buying "
+            "upgrades by the fixed rule before each, so the store is the one a player reaching the level "
+            "has; then buy upgrades the same way and play the asked shot");
+        sub_->add_option("--witnesses", witnesses_,
+                         "The witness file --reach reads (default scenes/witnesses.json)")
+            ->check(CommandLine::NotEmpty());
+        sub_->add_flag("--prepare-only", prepareOnly_,
+                       "With --reach: stop once the earlier levels are played, before the asked level")
+            ->needs(reach);
+        sub_->add_flag("--upgrade", upgrade_,
+                       "Before the pull, buy gameplay upgrades by the fixed rule (--reach does it too)");
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -82,7 +102,21 @@ public:
         if (!session.Start(error)) return Refuse(error);
         if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
             return Refuse("play: " + error);
-        WriteLevelPick();
+        if (reach_) {
+            WitnessTable table;
+            if (!table.Load(WitnessPath(), error)) return Refuse("play: " + error);
+            std::string message;
+            if (int status = ReachLevel(session.runtime(), mode_, level_, table, message); status != 0)
+                return Refuse(message, status);
+            if (prepareOnly_) {
+                Log::Info("play: the store is the one a player reaching mode " + std::to_string(mode_) +
+                          " level " + std::to_string(level_) + " has");
+                return 0;
+            }
+        } else {
+            WarnWithoutTuning();
+        }
+        WriteLevelPick(mode_, level_, car_);
         if (!OpenSceneArgument(kScene, error)) return Refuse(error);
         PlayPlan plan;
         plan.pull = pull_;
@@ -95,18 +129,29 @@ public:
         plan.trace = trace_;
         plan.shots = shots_;
         plan.flightAt = flightAt_;
-        return RunPlayTimeline(session.runtime(), plan);
+        plan.releaseDelay = releaseDelay_;
+        Runtime& rt = session.runtime();
+        if (reach_ || upgrade_) plan.beforePull = [&rt] { BuyGameplayUpgrades(rt); };
+        return RunPlayTimeline(rt, plan);
     }
 
 private:
-    void WriteLevelPick() const {
-        Prefs::SetInt(Keys::mode, mode_);
-        Prefs::SetInt(Keys::CurrentLevel, level_ + 20 * mode_);
-        Prefs::SetInt(Keys::Quest(mode_), level_);
-        Prefs::SetInt(Keys::NewLevel(mode_), level_);
-        if (mode_ == 0) Prefs::SetInt(Keys::tutorial, 0);
-        Prefs::SetInt(Keys::GameRestarted_, 0);
-        Prefs::SetInt(Keys::selectedCar, car_);
+    std::string WitnessPath() const {
+        if (witnesses_.empty()) return WitnessTable::kDefaultPath;
+        std::error_code ec;
+        auto path = std::filesystem::absolute(witnesses_, ec);
+        return ec ? witnesses_ : path.string();
+    }
+
+    /// A level whose set-up writes no tuning, on a store where no tuning was ever written: the car
+    /// would launch with none.
+    void WarnWithoutTuning() const {
+        const LaunchTuningOutcome tuning = DecideLaunchTuning(mode_, level_ + 20 * mode_, car_);
+        if (tuning.newBost || Prefs::HasKey(Keys::newBost)) return;
+        Log::Warning("play: this store has no launch tuning for mode " + std::to_string(mode_) + " level " +
+                     std::to_string(level_) +
+                     " (\"newBost\" never written); the car will not launch. Use --reach to play it as a "
+                     "player reaching it would.");
     }
 
     CLI::App* sub_ = nullptr;
@@ -117,6 +162,9 @@ private:
     float flightAt_ = 3.3f;
     int attempts_ = 1;
     std::string then_ = "none";
+    int releaseDelay_ = 0;
+    bool reach_ = false, prepareOnly_ = false, upgrade_ = false;
+    std::string witnesses_;
 };
 
 }  // namespace

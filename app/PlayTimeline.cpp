@@ -154,7 +154,8 @@ Button* BoundButton(GameObject* panel, const std::string& operation, std::option
 
 class Timeline {
 public:
-    Timeline(Runtime& rt, const PlayPlan& plan) : rt_(rt), plan_(plan) {}
+    Timeline(Runtime& rt, const PlayPlan& plan, PlayOutcome* outcome)
+        : rt_(rt), plan_(plan), outcome_(outcome) {}
 
     int Run() {
         if (!Joystick::instance) return Refuse("play: the gameplay scene has no joystick");
@@ -163,6 +164,7 @@ public:
         probe_->trace = plan_.trace;
 
         if (!MeetIntro()) return 2;
+        if (plan_.beforePull) plan_.beforePull();
         Result result = Result::Undecided;
         Sample sample;
         for (int attempt = 1;; ++attempt) {
@@ -187,7 +189,11 @@ public:
         } else if (!Shot("outcome")) {
             return 2;
         }
-        Print(result, sample, stars);
+        if (outcome_) {
+            outcome_->won = result == Result::Won;
+            outcome_->scene = SceneManager::GetActiveScene().name();
+        }
+        if (plan_.print) Print(result, sample, stars);
         return 0;
     }
 
@@ -240,6 +246,7 @@ private:
         }
         rt_.RunFrames(30);  // hold half a second
         if (!Shot("pull")) return false;
+        if (plan_.releaseDelay > 0) rt_.RunFrames(plan_.releaseDelay);
         Push(InputEventType::PointerUp, at);
 
         // Game time after the release, counted in whole headless frames.
@@ -373,11 +380,12 @@ private:
 
     Runtime& rt_;
     const PlayPlan& plan_;
+    PlayOutcome* outcome_ = nullptr;
     ShotProbe* probe_ = nullptr;
 };
 
 }  // namespace
 
-int RunPlayTimeline(Runtime& rt, const PlayPlan& plan) {
-    return Timeline(rt, plan).Run();
+int RunPlayTimeline(Runtime& rt, const PlayPlan& plan, PlayOutcome* outcome) {
+    return Timeline(rt, plan, outcome).Run();
 }

@@ -7,6 +7,7 @@
 // one line on stdout.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,8 +29,18 @@ struct PlayPlan {
     bool json = false, trace = false;
     std::string shots;      ///< a folder for pictures of the run, or empty
     float flightAt = 3.3f;  ///< seconds after the release of flight.png
+    int releaseDelay = 0;   ///< logical frames the release comes after the usual half second of hold
+    bool print = true;      ///< prints the result line (the chain of earlier levels prints nothing)
+    /// Runs once the intro is over, before the first pull (the gameplay upgrades are bought there).
+    std::function<void()> beforePull;
+};
+
+/// How the run ended, for the commands that play several levels in a row.
+struct PlayOutcome {
+    bool won = false;
+    std::string scene;  ///< the active scene at the end
 };
 
 /// Plays the plan on the opened gameplay scene and prints the result; returns the exit status (2 when
 /// the scene cannot be played or a picture cannot be written).
-int RunPlayTimeline(sling::Runtime& rt, const PlayPlan& plan);
+int RunPlayTimeline(sling::Runtime& rt, const PlayPlan& plan, PlayOutcome* outcome = nullptr);

@@ -17,7 +17,8 @@ cmake -S "$root" --preset release -DSLING_BUILD_TESTS=ON -DSLING_BUILD_BENCH=ON 
 cmake --build "$root/build" -j "$jobs"
 
 echo "== benchmarks (smoke run)"
-"$root/build/bench/slingstunt-bench" --benchmark_min_time=0.01 >/dev/null
+# BM_SolveLevel runs the solver on a whole level (tens of seconds): not part of the smoke run.
+"$root/build/bench/slingstunt-bench" --benchmark_min_time=0.01 --benchmark_filter=-BM_SolveLevel >/dev/null
 
 echo "== sanitizers (ASan + UBSan): engine and unit tests"
 cmake -S "$root" --preset asan >/dev/null

@@ -1,0 +1,141 @@
+// `slingstunt chain`: a mode's 20 levels played in order on one fresh store, with car 0, by their
+// committed witnesses (scenes/witnesses.json): each level's first play (the upgrades bought by the fixed
+// rule before it, app/Reach.h) and, after a win, its replay. The replay is played on the store as the
+// win left it and then taken back, so the next level meets the store of a player reaching it, the store
+// its own witness was found on. Every level is played even after one fails; each one not won is a line.
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Commands.h"
+#include "app/Reach.h"
+#include "app/Session.h"
+#include "app/Witnesses.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+
+using namespace sling;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Puts the store back as `entries` had it.
+void RestoreStore(const std::vector<PrefEntry>& entries) {
+    Prefs::DeleteAll();
+    for (const PrefEntry& e : entries) switch (e.type) {
+            case PrefType::Int: Prefs::SetInt(e.key, e.intValue); break;
+            case PrefType::Float: Prefs::SetFloat(e.key, e.floatValue); break;
+            case PrefType::String: Prefs::SetString(e.key, e.stringValue); break;
+        }
+}
+
+class ChainCommand final : public Command {
+public:
+    void Define(CLI::App& app) override {
+        sub_ = app.add_subcommand(
+            "chain",
+            "Play a mode's 20 levels in order on one fresh store with car 0 by their witnesses, first play "
+            "and (after a win) replay; one line per level not won, exit status 1 if any.");
+        sub_->add_option("--mode", mode_, "Mode 0..2 (default 0)")->check(CLI::Range(0, 2));
+        sub_->add_option("--witnesses", witnesses_, "The witness file (default scenes/witnesses.json)")
+            ->check(CommandLine::NotEmpty());
+        sub_->add_flag("--json", json_, "Also print one JSON line per level with its two outcomes");
+    }
+
+    bool Chosen() const override { return sub_->parsed(); }
+
+    int Run(const AppOptions& options) override {
+        WitnessTable table;
+        std::string error;
+        std::string path = WitnessTable::kDefaultPath;
+        if (!witnesses_.empty()) {
+            std::error_code ec;
+            auto absolute = fs::absolute(witnesses_, ec);
+            path = ec ? witnesses_ : absolute.string();
+        }
+        if (!table.Load(path, error)) return Refuse("chain: " + error);
+        for (int level = 0; level < 20; ++level)
+            if (!table.Find(mode_, level, error)) return Refuse("chain: " + error);
+
+        // A fresh store of its own, whatever the data directory holds.
+        std::string store = (fs::temp_directory_path() / "slingstunt-chain-XXXXXX").string();
+        if (!mkdtemp(store.data())) return Refuse("chain: cannot make a fresh store in the temporary folder");
+        struct Cleanup {
+            std::string dir;
+            ~Cleanup() {
+                std::error_code ec;
+                fs::remove_all(dir, ec);
+            }
+        } cleanup{store};
+
+        const auto start = std::chrono::steady_clock::now();
+        int failures = 0;
+        {
+            AppOptions o = options;
+            o.headless = true;
+            o.dataDir = store;
+            GameSession session(o);
+            if (!session.Start(error)) return Refuse(error);
+            for (int level = 0; level < 20; ++level) {
+                const LevelWitnesses* w = table.Find(mode_, level, error);
+                const std::string name = "mode " + std::to_string(mode_) + " level " + std::to_string(level);
+                bool firstWon = false, replayWon = false;
+                if (!w->first) {
+                    std::cout << "chain: " << name << " has no first-play witness" << std::endl;
+                    ++failures;
+                } else {
+                    if (!PlayLevelShot(session.runtime(), mode_, level, 0, *w->first, firstWon, error))
+                        return Refuse(error);
+                    if (!firstWon) {
+                        std::cout << "chain: " << name << " not won by its first-play witness ("
+                                  << ShotText(*w->first) << ")" << std::endl;
+                        ++failures;
+                    }
+                }
+                if (firstWon && !w->replay) {
+                    std::cout << "chain: " << name << " has no replay witness" << std::endl;
+                    ++failures;
+                } else if (firstWon) {
+                    const std::vector<PrefEntry> won = Prefs::All();
+                    if (!PlayLevelShot(session.runtime(), mode_, level, 0, *w->replay, replayWon, error))
+                        return Refuse(error);
+                    RestoreStore(won);
+                    if (!replayWon) {
+                        std::cout << "chain: " << name << " not won by its replay witness ("
+                                  << ShotText(*w->replay) << ")" << std::endl;
+                        ++failures;
+                    }
+                }
+                if (json_)
+                    std::cout << nlohmann::json({{"mode", mode_},
+                                                 {"level", level},
+                                                 {"first", firstWon},
+                                                 {"replay", replayWon}})
+                                     .dump()
+                              << std::endl;
+            }
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        Log::Info("chain: mode " + std::to_string(mode_) + ", 20 levels in " + std::to_string(seconds) +
+                  " s, " + std::to_string(failures) + (failures == 1 ? " shot" : " shots") + " not won");
+        return failures ? 1 : 0;
+    }
+
+private:
+    CLI::App* sub_ = nullptr;
+    int mode_ = 0;
+    std::string witnesses_;
+    bool json_ = false;
+};
+
+}  // namespace
+
+SLING_COMMAND(ChainCommand)
