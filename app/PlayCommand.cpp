@@ -74,6 +74,10 @@ public:
                 "--then", then_,
                 "After a win, the success panel's button: continue, replay, home or none (default none)")
             ->check(CLI::IsMember({"continue", "replay", "home", "none"}));
+        sub_->add_option("--stop-at-rest", stopAtRest_,
+                         "End an undecided shot once the launched car has stood still this many game seconds "
+                         "(default 0: never)")
+            ->check(CommandLine::NumberIn(0, 3600));
         sub_->add_option("--release-delay", releaseDelay_,
                          "Let go this many logical frames after the usual half second of hold (default 0)")
             ->check(CLI::Range(0, 600));
@@ -130,6 +134,7 @@ public:
         plan.shots = shots_;
         plan.flightAt = flightAt_;
         plan.releaseDelay = releaseDelay_;
+        plan.stopAtRest = stopAtRest_;
         Runtime& rt = session.runtime();
         if (reach_ || upgrade_) plan.beforePull = [&rt] { BuyGameplayUpgrades(rt); };
         return RunPlayTimeline(rt, plan);
@@ -163,6 +168,7 @@ private:
     int attempts_ = 1;
     std::string then_ = "none";
     int releaseDelay_ = 0;
+    float stopAtRest_ = 0.0f;
     bool reach_ = false, prepareOnly_ = false, upgrade_ = false;
     std::string witnesses_;
 };

@@ -89,25 +89,15 @@ PlayPool::PlayPool(const AppOptions& options, Level level, std::string store, st
     : options_(options), level_(level), store_(std::move(store)), scratch_(std::move(scratch)), jobs_(jobs) {}
 
 std::vector<std::string> PlayPool::Arguments(const SolveGrid::Shot& shot, const std::string& dataDir) const {
-    std::vector<std::string> args = {"--data-dir",
-                                     dataDir,
-                                     "--seed",
-                                     std::to_string(options_.seed),
-                                     "--size",
+    std::vector<std::string> args = {"--data-dir", dataDir, "--seed", std::to_string(options_.seed), "--size",
                                      std::to_string(options_.width) + "x" + std::to_string(options_.height),
-                                     "play",
-                                     "--mode",
-                                     std::to_string(level_.mode),
-                                     "--level",
-                                     std::to_string(level_.level),
-                                     "--car",
-                                     std::to_string(level_.car),
-                                     "--pull",
-                                     std::to_string(shot.pull),
-                                     "--aim",
-                                     std::to_string(shot.aim),
+                                     "play", "--mode", std::to_string(level_.mode), "--level",
+                                     std::to_string(level_.level), "--car", std::to_string(level_.car),
+                                     "--pull", std::to_string(shot.pull), "--aim", std::to_string(shot.aim),
                                      "--upgrade",
-                                     "--json"};
+                                     // a car that has stopped short stays lost: no need to wait
+                                     // for the end-of-shot timer
+                                     "--stop-at-rest", "1.5", "--json"};
     if (shot.releaseDelay > 0) {
         args.push_back("--release-delay");
         args.push_back(std::to_string(shot.releaseDelay));

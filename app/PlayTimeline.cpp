@@ -253,7 +253,8 @@ private:
         const int frames = static_cast<int>(std::ceil(plan_.seconds * 60.0f - 1e-4f));
         const int releaseShot = 12, flightShot = static_cast<int>(std::lround(plan_.flightAt * 60.0f));
         result = Result::Undecided;
-        int ran = 0;
+        int ran = 0, still = 0;
+        const int stillLimit = static_cast<int>(std::lround(plan_.stopAtRest * 60.0f));
         while (ran < frames) {
             rt_.RunFrames(1);
             ++ran;
@@ -267,6 +268,11 @@ private:
             if (gm && Shown(gm->failPopup)) {
                 result = Result::Failed;
                 break;
+            }
+            if (stillLimit > 0 && ran > 60) {
+                const C_CarController* car = C_CarController::instance.Get();
+                still = car && car->rigid && car->rigid->velocity().magnitude() < 0.2f ? still + 1 : 0;
+                if (still >= stillLimit) break;
             }
         }
         sample = Take(static_cast<float>(ran / 60.0));

@@ -30,7 +30,11 @@ struct PlayPlan {
     std::string shots;      ///< a folder for pictures of the run, or empty
     float flightAt = 3.3f;  ///< seconds after the release of flight.png
     int releaseDelay = 0;   ///< logical frames the release comes after the usual half second of hold
-    bool print = true;      ///< prints the result line (the chain of earlier levels prints nothing)
+    /// Game seconds the launched car may sit still before an undecided shot is given up (0: never).
+    /// Nothing on a course moves a car that has stopped, so the outcome can no longer change; the
+    /// solver uses it to skip the wait for the end-of-shot timer.
+    float stopAtRest = 0.0f;
+    bool print = true;  ///< prints the result line (the chain of earlier levels prints nothing)
     /// Runs once the intro is over, before the first pull (the gameplay upgrades are bought there).
     std::function<void()> beforePull;
 };

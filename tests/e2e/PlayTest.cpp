@@ -73,6 +73,18 @@ TEST_F(PlayTest, WeakPullFallsShort) {
     }
 }
 
+TEST_F(PlayTest, AStoppedCarIsGivenUpWhenAsked) {
+    // A weak pull rolls to a stop on the lane; the game's end-of-shot timer fails it 7 s after the
+    // launch. Asked to give up a car at rest, the play ends before that and leaves it undecided.
+    Result waited = Play("--pull 20 --json");
+    Result given = Play("--pull 20 --stop-at-rest 0.5 --json");
+    ASSERT_EQ(waited.status, 0) << waited.err;
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_EQ(waited.LastJson()["result"], "failed");
+    EXPECT_EQ(given.LastJson()["result"], "undecided");
+    EXPECT_LT(given.LastJson()["seconds"].get<double>(), waited.LastJson()["seconds"].get<double>());
+}
+
 TEST_F(PlayTest, NoPullCancelsTheShot) {
     Result r = Play("--pull 0 --json");
     ASSERT_EQ(r.status, 0) << r.err;
