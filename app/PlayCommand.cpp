@@ -12,6 +12,7 @@
 #include "app/PlayTimeline.h"
 #include "app/SceneArgument.h"
 #include "app/Session.h"
+#include "app/TutorialRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -70,6 +71,12 @@ public:
                 "--then", then_,
                 "After a win, the success panel's button: continue, replay, home or none (default none)")
             ->check(CLI::IsMember({"continue", "replay", "home", "none"}));
+        CLI::Option* tutorial = sub_->add_flag(
+            "--tutorial", tutorial_,
+            "Play the tutorial run instead (mode 0): swipe as each hint asks in flight, then skip the "
+            "tutorial; takes --car, --pull, --aim, --json and --shots");
+        for (const char* other : {"--mode", "--level", "--seconds", "--press-offset", "--attempts", "--then"})
+            tutorial->excludes(sub_->get_option(other));
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -82,6 +89,7 @@ public:
         if (!session.Start(error)) return Refuse(error);
         if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
             return Refuse("play: " + error);
+        if (tutorial_) return RunTutorial(session.runtime(), {pull_, aim_, car_, json_, shots_});
         WriteLevelPick();
         if (!OpenSceneArgument(kScene, error)) return Refuse(error);
         PlayPlan plan;
@@ -112,7 +120,7 @@ private:
     CLI::App* sub_ = nullptr;
     int mode_ = 0, level_ = 0, car_ = 0;
     float pull_ = 150.0f, aim_ = 0.0f, seconds_ = 20.0f, pressOffset_ = 0.0f;
-    bool json_ = false, trace_ = false;
+    bool json_ = false, trace_ = false, tutorial_ = false;
     std::string shots_;
     float flightAt_ = 3.3f;
     int attempts_ = 1;
