@@ -15,6 +15,7 @@
 #include "app/Reach.h"
 #include "app/SceneArgument.h"
 #include "app/Session.h"
+#include "app/TutorialRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -94,6 +95,13 @@ public:
             ->needs(reach);
         sub_->add_flag("--upgrade", upgrade_,
                        "Before the pull, buy gameplay upgrades by the fixed rule (--reach does it too)");
+        CLI::Option* tutorial = sub_->add_flag(
+            "--tutorial", tutorial_,
+            "Play the tutorial run instead (mode 0): swipe as each hint asks in flight, then skip the "
+            "tutorial; takes --car, --pull, --aim, --json and --shots");
+        for (const char* other : {"--mode", "--level", "--seconds", "--press-offset", "--attempts", "--then",
+                                  "--reach", "--witnesses", "--upgrade", "--release-delay", "--stop-at-rest"})
+            tutorial->excludes(sub_->get_option(other));
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -106,6 +114,7 @@ public:
         if (!session.Start(error)) return Refuse(error);
         if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
             return Refuse("play: " + error);
+        if (tutorial_) return RunTutorial(session.runtime(), {pull_, aim_, car_, json_, shots_});
         if (reach_) {
             WitnessTable table;
             if (!table.Load(WitnessPath(), error)) return Refuse("play: " + error);
@@ -162,7 +171,7 @@ private:
     CLI::App* sub_ = nullptr;
     int mode_ = 0, level_ = 0, car_ = 0;
     float pull_ = 150.0f, aim_ = 0.0f, seconds_ = 20.0f, pressOffset_ = 0.0f;
-    bool json_ = false, trace_ = false;
+    bool json_ = false, trace_ = false, tutorial_ = false;
     std::string shots_;
     float flightAt_ = 3.3f;
     int attempts_ = 1;

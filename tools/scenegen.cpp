@@ -433,11 +433,7 @@ bool WriteCourse() {
     course.Child(Volume("OutOfBounds", "Outof", {-90, -12, 0}, {600, 8, 400}));
     course.Child(Coins());
 
-    ordered_json tutorial = {
-        {"prefab", "courses/testcourse"},
-        {"overrides", {{"name", "TutorialCourse"}, {"children", {{"AirZone", {{"tag", "airt"}}}}}}}};
-    return gen::WriteJson(gRoot, "scenes/prefabs/courses/testcourse.prefab.json", course.j) &&
-           gen::WriteJson(gRoot, "scenes/prefabs/courses/testcourse_tutorial.prefab.json", tutorial);
+    return gen::WriteJson(gRoot, "scenes/prefabs/courses/testcourse.prefab.json", course.j);
 }
 
 // ---- The interface --------------------------------------------------------------------------------
