@@ -27,9 +27,10 @@ protected:
     void OpenStuntCourse(int mode, int level) {
         ASSERT_TRUE(OpenLevel(mode, level, 0)) << h.lastError();
         GameObject* plain = nullptr;
+        const std::string layout = gm().levelObjects.at(gm().currentLevel)->name + "(Clone)";
         for (auto& root : h.rt().activeScene()->roots())
-            if (root->name == "TestCourse(Clone)") plain = root.get();
-        ASSERT_NE(plain, nullptr);
+            if (root->name == layout) plain = root.get();
+        ASSERT_NE(plain, nullptr) << "no " << layout;
         DestroyImmediate(plain);
         GameObject* course = h.LoadPrefab("courses/testcourse_stunt");
         ASSERT_NE(course, nullptr) << h.lastError();

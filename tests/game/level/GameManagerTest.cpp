@@ -85,8 +85,10 @@ TEST_F(GameManagerTest, SkyAndLevelNumberFollowTheMode) {
 
 TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     ASSERT_TRUE(OpenLevel(0, 9, 0)) << h.lastError();
+    // The level's own course is spawned, and no other.
+    const std::string layout = gm().levelObjects.at(9)->name + "(Clone)";
     int normal = 0;
-    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == "TestCourse(Clone)";
+    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == layout;
     EXPECT_EQ(normal, 1);
 
     Prefs::SetInt(Keys::tutorial, 1);
@@ -94,11 +96,11 @@ TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     int tutorial = 0, layouts = 0;
     for (auto& root : h.rt().activeScene()->roots()) {
         tutorial += root->name == "TutorialCourse(Clone)";
-        layouts += root->name == "TestCourse(Clone)";
+        layouts += root->name == layout;
     }
     EXPECT_EQ(tutorial, 1);
     EXPECT_EQ(layouts, 0);
-    for (auto& layout : gm().levelObjects) EXPECT_FALSE(layout->activeSelf());
+    for (auto& entry : gm().levelObjects) EXPECT_FALSE(entry->activeSelf());
     // The sling stands at the first sling reference.
     Vector3 sling = gm().sling->position(), first = gm().slingPositions[0]->localPosition();
     EXPECT_NEAR((sling - first).magnitude(), 0.0f, 1e-4f);
