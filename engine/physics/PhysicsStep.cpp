@@ -586,7 +586,10 @@ void PhysicsWorld::SyncJoints() {
         // derives from a kinematic move never reaches the other body as a load.
         // Nor may gravity pull the other body out of place while the joint is off: a dynamic side is
         // carried, held for the step where code put it.
-        const bool placed = js.a && js.b && js.a->teleported && js.b->teleported;
+        // Only a kinematic side holds the other this way: code turning a flying car (a stunt's roll)
+        // moves its panels along too, but both bodies are free and must fly on, joint and all.
+        const bool placed =
+            js.a && js.b && js.a->teleported && js.b->teleported && (js.a->kinematic || js.b->kinematic);
         if (js.constraint->isEnabled() == placed) js.constraint->setEnabled(!placed);
         if (placed)
             for (BodyState* side : {js.a, js.b})

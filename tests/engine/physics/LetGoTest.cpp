@@ -76,5 +76,35 @@ TEST_F(LetGoTest, APanelRidesInPlaceWhileItsBodyIsCarriedAndAfterItIsLetGo) {
     }
 }
 
+TEST_F(LetGoTest, AFlyingBodyTurnedByCodeFliesOnWithItsPanel) {
+    // A stunt's roll: code turns a flying car a little every frame. The car and its locked panel are
+    // both free bodies, so they must keep flying, not be held where the turn found them.
+    h.NewScene();
+    GameObject* car = MakeBox("Car", {0, 50, 0}, {1.8f, 1.0f, 4.0f}, 1000.0f);
+    Rigidbody& body = *car->GetComponent<Rigidbody>();
+    body.useGravity = false;
+    GameObject* panel = MakeBox("Panel", {}, {1.0f, 0.05f, 0.6f}, 15.0f);
+    panel->transform()->SetParent(car->transform(), false);
+    panel->transform()->SetLocalPosition({0, 0.3f, 1.2f});
+    panel->GetComponent<Rigidbody>()->useGravity = false;
+    Ref<ConfigurableJoint> j = panel->AddComponent<ConfigurableJoint>();
+    j->xMotion = j->yMotion = j->zMotion = ConfigurableJointMotion::Locked;
+    j->angularXMotion = j->angularYMotion = j->angularZMotion = ConfigurableJointMotion::Locked;
+    j->connectedBody = &body;
+    h.FixedSteps(2);
+    body.AddForce(Vector3(20, 0, 0), ForceMode::VelocityChange);
+    panel->GetComponent<Rigidbody>()->AddForce(Vector3(20, 0, 0), ForceMode::VelocityChange);
+    h.FixedSteps(1);
+    const float start = car->transform()->position().x;
+    for (int i = 0; i < 60; ++i) {
+        car->transform()->Rotate(Vector3(0, 0, 300) * (1.0f / 60.0f));
+        h.Frame();
+    }
+    EXPECT_NEAR(car->transform()->position().x - start, 20.0f, 2.0f) << "the car was held back by its turn";
+    ASSERT_TRUE(j);
+    Vector3 offset = car->transform()->InverseTransformPoint(panel->transform()->position());
+    EXPECT_NEAR((offset - Vector3(0, 0.3f, 1.2f)).magnitude(), 0.0f, 0.05f) << "the panel came off its place";
+}
+
 }  // namespace
 }  // namespace sling::test
