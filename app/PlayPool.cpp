@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 
 extern char** environ;
 
@@ -137,8 +139,17 @@ bool PlayPool::Play(const std::vector<SolveGrid::Shot>& shots, std::string& erro
             running[pid] = {shot, dir};
         }
         if (running.empty()) break;
+        // Only this pool's own plays are waited for, so pools can run side by side in one process.
         int wstatus = 0;
-        const pid_t pid = waitpid(-1, &wstatus, 0);
+        pid_t pid = 0;
+        for (const auto& entry : running) {
+            pid = waitpid(entry.first, &wstatus, WNOHANG);
+            if (pid != 0) break;
+        }
+        if (pid == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            continue;
+        }
         if (pid < 0) {
             if (errno == EINTR) continue;
             error = "solve: lost track of the plays";

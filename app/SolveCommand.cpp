@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -449,8 +450,8 @@ public:
             }
         } cleanup{scratch};
 
+        if (all_) return RunAll(options, grid, jobs, scratch);
         Solver solver(options, grid, jobs, scratch);
-        if (all_) return RunAll(solver);
 
         WitnessTable table;
         std::string error;
@@ -469,23 +470,35 @@ public:
     }
 
 private:
-    int RunAll(Solver& solver) {
+    /// The three modes are solved side by side (each a chain of its own), the workers shared out.
+    int RunAll(const AppOptions& options, const SolveGrid::Grid& grid, int jobs, const std::string& scratch) {
         const auto start = std::chrono::steady_clock::now();
         WitnessTable table;
         std::map<std::pair<int, int>, DocRow> rows;
-        std::string error;
+        std::mutex lock;
+        std::string failure;
         int plays = 0;
-        for (int mode = 0; mode < 3; ++mode)
+        auto solveMode = [&](int mode) {
+            Solver solver(options, grid, std::max(1, (jobs + 2) / 3),
+                          scratch + "/mode" + std::to_string(mode));
+            std::error_code ec;
+            fs::create_directories(scratch + "/mode" + std::to_string(mode), ec);
+            WitnessTable own;  // this mode's witnesses found so far: its chain is played by them
             for (int level = 0; level < 20; ++level) {
-                DocRow& row = rows[{mode, level}];
+                DocRow row;
                 LevelWitnesses found;
                 found.mode = mode;
                 found.level = level;
                 for (bool replay : {false, true}) {
                     if (replay && !found.first) break;
                     LevelSolve result;
-                    const int status = solver.Solve(mode, level, 0, replay, table, result, error);
-                    if (status == 2) return Refuse(error);
+                    std::string error;
+                    const int status = solver.Solve(mode, level, 0, replay, own, result, error);
+                    std::lock_guard<std::mutex> held(lock);
+                    if (status == 2) {
+                        if (failure.empty()) failure = error;
+                        return;
+                    }
                     if (status == 1) {
                         Log::Warning(error);
                         row.note = replay ? "replay store not made" : "not reached";
@@ -501,13 +514,24 @@ private:
                         std::cout << ResultJson(result).dump() << std::endl;
                     else
                         std::cout << Summary(result) << std::flush;
-                    table.Set(found);
+                    own.Set(found);
                 }
+                own.Set(found);
+                std::lock_guard<std::mutex> held(lock);
+                rows[{mode, level}] = row;
                 table.Set(found);
-                if (!writeWitnesses_.empty() && !WriteText(writeWitnesses_, table.Text(), error))
-                    return Refuse(error);
+                std::string error;
+                if (!writeWitnesses_.empty() && !WriteText(writeWitnesses_, table.Text(), error) &&
+                    failure.empty())
+                    failure = error;
             }
-        if (!writeDoc_.empty() && !WriteText(writeDoc_, LevelsDoc(rows, table, solver.grid()), error))
+        };
+        std::vector<std::thread> modes;
+        for (int mode = 0; mode < 3; ++mode) modes.emplace_back(solveMode, mode);
+        for (std::thread& t : modes) t.join();
+        if (!failure.empty()) return Refuse(failure);
+        std::string error;
+        if (!writeDoc_.empty() && !WriteText(writeDoc_, LevelsDoc(rows, table, grid), error))
             return Refuse(error);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
