@@ -659,7 +659,7 @@ constexpr float kDiscRadius = 152;     ///< the disc inside the rim
 constexpr float kSegmentRadius = 148;  ///< how far each segment (and its trigger) reaches
 constexpr float kPegRadius = 138;      ///< the pegs on the segments' edges
 constexpr float kLampRadius = 171;     ///< the lamps, on the middle of the rim's band
-constexpr float kPointerHeight = 168;  ///< the pointer's centre above the hub
+constexpr float kPointerHeight = 172;  ///< the pointer's centre above the hub
 
 /// Sets an interface object's place to rounded units (worked out with sines, it would not diff well).
 Obj& PlaceAt(Obj& o, double x, double y) {
@@ -745,7 +745,7 @@ Obj FortuneWheelPanel() {
     wheel.Child(Ui::Label("Selected", {0.5f, 0.5f}, {0, 0}, {90, 50}, "", 34));
 
     // The pointer: its tip reaches over the pegs into the segments; a box there is what meets them.
-    Obj pointer = Ui::Image("Pointer", {0.5f, 0.5f}, {0, kPointerHeight}, {46, 60}, "wheelPointer",
+    Obj pointer = Ui::Image("Pointer", {0.5f, 0.5f}, {0, kPointerHeight}, {54, 70}, "wheelPointer",
                             Color::white(), false);
     pointer.Add(Comp("Rigidbody2D", {{"bodyType", "Kinematic"}}));
     pointer.Add(

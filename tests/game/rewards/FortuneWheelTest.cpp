@@ -226,6 +226,36 @@ TEST_F(FortuneWheelTest, ASecondPressOrGrantWhileSpinningDoesNothing) {
     EXPECT_EQ(w.SelectedReward(), 3);
 }
 
+TEST_F(FortuneWheelTest, LampsBlinkStandingStillAndChaseWhileTurning) {
+    FortuneWheel& w = OpenWheel();
+    auto lit = [&w] {
+        std::set<int> on;
+        for (int i = 0; i < w.lightCount(); ++i)
+            if (w.lightObjs[i]->spRend->sprite == w.dots[1]) on.insert(i);
+        return on;
+    };
+    auto parity = [&w](int p) {
+        std::set<int> on;
+        for (int i = p; i < w.lightCount(); i += 2) on.insert(i);
+        return on;
+    };
+    // Standing still: every other lamp, swapping every 0.2 s.
+    w.AnimateWheel(true);
+    EXPECT_TRUE(lit().empty());
+    h.RunSeconds(0.25f);
+    EXPECT_EQ(lit(), parity(1));
+    h.RunSeconds(0.2f);
+    EXPECT_EQ(lit(), parity(0));
+    // Turning: three chasers from lamps 0, 10 and 20, two lamps each, moving on by two; the one
+    // from 20 finds no pair past lamp 21 of 23 and starts again at 0 without lighting.
+    w.spinButton->Press();
+    EXPECT_TRUE(lit().empty());
+    h.RunSeconds(0.07f);
+    EXPECT_EQ(lit(), (std::set<int>{0, 1, 10, 11, 20, 21}));
+    h.RunSeconds(0.17f);
+    EXPECT_EQ(lit(), (std::set<int>{2, 3, 12, 13}));
+}
+
 TEST_F(FortuneWheelTest, FiveTicksSoundTogetherTheSixthIsSilent) {
     FortuneWheel& w = OpenWheel();
     const auto tick = FortuneWheelConfig::Instance()->tingSound;
