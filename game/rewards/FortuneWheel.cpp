@@ -212,6 +212,7 @@ void FortuneWheel::AnimateWheel(bool playAnim) {
     }
 }
 
+// Started again by name: a direct call on both paths reads to a compiler as endless recursion.
 Coroutine FortuneWheel::LightAnimDuringSpinning(int index) {
     co_await WaitForSeconds(0.05f);
     if (index < lightCount() - 1) {
@@ -220,9 +221,9 @@ Coroutine FortuneWheel::LightAnimDuringSpinning(int index) {
         co_await WaitForSeconds(0.1f);
         Light(index, Dot(0));
         Light(index + 1, Dot(0));
-        StartCoroutine(LightAnimDuringSpinning(index + 2));
+        StartCoroutine("LightAnimDuringSpinning", index + 2);
     } else {
-        StartCoroutine(LightAnimDuringSpinning(0));
+        StartCoroutine("LightAnimDuringSpinning", 0);
     }
 }
 
