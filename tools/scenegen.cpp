@@ -439,6 +439,7 @@ bool WriteCourse() {
 // ---- The interface --------------------------------------------------------------------------------
 
 const std::string kGm = "GameManager#GameManager";
+const std::string kWheelPath = "Canvas/WinWheel";  ///< the fortune wheel's panel
 
 /// A balance read-out: a coin and a number on a dark panel.
 Obj CoinPanel(const std::string& name, sling::Vector2 pos, sling::Vector2 size, int fontSize, Color color) {
@@ -604,7 +605,7 @@ Obj Modal(const std::string& name, sling::Vector2 boxPos, sling::Vector2 boxSize
 /// a new car is put on it.
 ordered_json NewShotCalls(const std::string& panel) {
     return {Ui::SetActive(panel, false),
-            Ui::SetActive("Canvas/WinWheel", false),
+            Ui::SetActive(kWheelPath, false),
             Ui::SetActive("ResultCamera", false),
             Ui::SetActive("Sling/Model", true),
             Ui::SetActive("Canvas/Hud/PauseButton", true),
@@ -641,31 +642,162 @@ Obj FailPopup() {
     return fail;
 }
 
-/// The fortune wheel's panel, shown beside the fail popup and the success panel (the wheel itself
-/// turns in a later part of the game; here it is its picture and its place).
-Obj WinWheel() {
-    Obj panel = Ui::Rect("WinWheel", {1, 0.5f}, {-190, 10}, {300, 380});
-    Obj wheel = Ui::Image("Wheel", {0.5f, 0.5f}, {0, 20}, {260, 260}, "circle", {0.98f, 0.9f, 0.6f}, false);
-    Obj disc = Ui::Image("Disc", {0.5f, 0.5f}, {0, 0}, {240, 240}, "circle", {0.12f, 0.12f, 0.2f}, false);
-    const char* prizes[] = {"x2", "x3", "x5", "x1", "x10", "x2", "x4", "x1"};
-    const Color tints[] = {kRed, {1, 0.8f, 0.22f}, {0.3f, 0.68f, 0.96f}, {0.45f, 0.84f, 0.38f}};
-    for (int i = 0; i < 8; ++i) {
-        // Each segment turns about the disc's centre: its pivot is its tip at the centre.
-        Obj seg = Ui::Image("Segment" + std::to_string(i), {0.5f, 0.5f}, {0, 0}, {99.4f, 120}, "wheelSegment",
-                            tints[i % 4], false);
-        seg.j["components"][0]["pivot"] = {0.5, 0};
-        seg.Rot({0, 0, -45.0f * i});
-        Obj prize = Ui::Label("Prize", {0.5f, 0.72f}, {0, 0}, {60, 30}, prizes[i], 20);
-        prize.j["components"][0]["pivot"] = {0.5, 0.72};
-        seg.Child(prize);
-        disc.Child(seg);
+// ---- The fortune wheel ----------------------------------------------------------------------------
+
+/// The wheel's segments, clockwise from the top: their multipliers and colours. A spin draws 0..11
+/// segment steps past a whole number of turns, so segments 0-3 come up twice as often as 4-7: the
+/// small multipliers sit there.
+const int kWheelPrizes[8] = {2, 3, 2, 4, 5, 3, 10, 2};
+const Color kWheelTints[4] = {
+    {0.9f, 0.27f, 0.24f}, {1.0f, 0.74f, 0.2f}, {0.26f, 0.56f, 0.96f}, {0.3f, 0.74f, 0.36f}};
+constexpr int kWheelLamps = 23;        ///< with the 7 dark slots, 30 slots of 12 degrees
+constexpr float kDiscRadius = 152;     ///< the disc inside the rim
+constexpr float kSegmentRadius = 148;  ///< how far each segment (and its trigger) reaches
+constexpr float kPegRadius = 138;      ///< the pegs on the segments' edges
+constexpr float kLampRadius = 171;     ///< the lamps, on the middle of the rim's band
+constexpr float kPointerHeight = 172;  ///< the pointer's centre above the hub
+
+/// Sets an interface object's place to rounded units (worked out with sines, it would not diff well).
+Obj& PlaceAt(Obj& o, double x, double y) {
+    o.j["components"][0]["anchoredPosition"] = {gen::Round(x, 2), gen::Round(y, 2)};
+    return o;
+}
+
+/// The fortune wheel, shown beside the fail popup and the success panel: a gold rim with its ring of
+/// lamps, the disc of eight segments (each a 2D trigger, with a peg on its edge) turning under the
+/// pointer at the top (a 2D body whose tip meets the segments and the pegs), the multiplier under
+/// the pointer over the hub, the spin button, the free-spin countdown and the celebration burst.
+Obj FortuneWheelPanel() {
+    Obj panel = Ui::Rect("WinWheel", {1, 0.5f}, {-250, 20}, {440, 600});
+    const std::string w = kWheelPath + "/Wheel";
+    ordered_json prizes = ordered_json::array();
+    for (int p : kWheelPrizes) prizes.push_back(p);
+    panel.Add(Comp("FortuneWheelConfig", {{"prizes", prizes},
+                                          {"tingSound", "clip:sounds/wheel_tick"},
+                                          {"speedMultiplier", 6},
+                                          {"duration", 6},
+                                          {"illuminatiDots", {"sprite:ui/lampOff", "sprite:ui/lampOn"}},
+                                          // Fast at first, easing to a stop: 2.2 times the mean speed at the
+                                          // start, none at the end, never turning back.
+                                          {"animationCurve", {{0, 0, 0, 2.2}, {1, 1, 0, 0}}}}));
+    panel.Add(Comp("FortuneWheel", {{"spinButton", kWheelPath + "/SpinButton#Button"},
+                                    {"selectedText", w + "/Selected#Text"},
+                                    {"timer4Spin", kWheelPath + "/FreeSpinTimer#TimerForSpin"},
+                                    {"wheelToRotate", w + "/Disc"},
+                                    {"wheelPartsParent", w + "/Disc/Segments"},
+                                    {"lightsParent", w + "/Lights"},
+                                    {"winParticles", kWheelPath + "/WinParticles"}}));
+    panel.Child(Ui::Label("Caption", {0.5f, 1}, {0, -26}, {400, 40}, "FORTUNE WHEEL", 28, kGold));
+
+    Obj wheel = Ui::Rect("Wheel", {0.5f, 0.5f}, {0, 40}, {400, 400});
+    wheel.Child(Ui::Icon("Glow", {0.5f, 0.5f}, {0, 0}, 430, "circle", {1.0f, 0.8f, 0.3f, 0.22f}));
+    wheel.Child(Ui::Icon("Rim", {0.5f, 0.5f}, {0, 0}, 384, "wheelRim"));
+
+    // The lamps: each turns about the hub (the set-up gives it its slot's angle) and carries its
+    // bulb up on the rim.
+    Obj lights = Ui::Rect("Lights", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    for (int i = 0; i < kWheelLamps; ++i) {
+        const std::string name = "Lamp" + std::to_string(i);
+        Obj lamp = Ui::Rect(name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        lamp.Add(Comp("DotLight", {{"spRend", w + "/Lights/" + name + "/Bulb#Image"}}));
+        lamp.Child(Ui::Icon("Bulb", {0.5f, 0.5f}, {0, kLampRadius}, 24, "lampOff"));
+        lights.Child(lamp);
     }
-    disc.Child(Ui::Icon("Hub", {0.5f, 0.5f}, {0, 0}, 48, "badge", {1, 0.85f, 0.35f}));
+    wheel.Child(lights);
+
+    Obj disc = Ui::Image("Disc", {0.5f, 0.5f}, {0, 0}, {2 * kDiscRadius, 2 * kDiscRadius}, "circle",
+                         {0.1f, 0.1f, 0.18f}, false);
+    Obj segments = Ui::Rect("Segments", {0.5f, 0.5f}, {0, 0}, {0, 0});
+    // A segment is a 45-degree wedge from the hub: its sprite and its trigger both pivot at its tip.
+    const float half = 22.5f * sling::Mathf::Deg2Rad;
+    const float width = 2 * kSegmentRadius * std::tan(half);
+    ordered_json wedge = {{0, 0}};
+    for (int k = -4; k <= 4; ++k) {
+        const float a = half * static_cast<float>(k) / 4.0f;
+        wedge.push_back({gen::Round(kSegmentRadius * std::sin(a)), gen::Round(kSegmentRadius * std::cos(a))});
+    }
+    for (int i = 0; i < 8; ++i) {
+        const std::string name = "Segment" + std::to_string(i), path = w + "/Disc/Segments/" + name;
+        Obj seg = Ui::Image(name, {0.5f, 0.5f}, {0, 0}, {width, kSegmentRadius}, "wheelSegment",
+                            kWheelTints[i % 4], false);
+        seg.j["components"][0]["pivot"] = {0.5, 0};
+        seg.j["components"][0]["sizeDelta"] = {gen::Round(width, 2), kSegmentRadius};
+        seg.Add(Comp("PolygonCollider2D", {{"isTrigger", true}, {"points", wedge}}));
+        seg.Add(
+            Comp("WheelPart", {{"spRend", path + "#Image"}, {"pointCollider", {path + "/Peg#DotForSound"}}}));
+        seg.Child(
+            Ui::Label("Prize", {0.5f, 0}, {0, 104}, {70, 36}, "x" + std::to_string(kWheelPrizes[i]), 28));
+        // The peg on the segment's clockwise edge, on the rim.
+        Obj peg = Ui::Icon("Peg", {0.5f, 0}, {0, 0}, 14, "knob", {1.0f, 0.92f, 0.7f});
+        PlaceAt(peg, kPegRadius * std::sin(half), kPegRadius * std::cos(half));
+        peg.Add(Comp("CircleCollider2D", {{"radius", 7}}));
+        peg.Add(Comp("DotForSound", {{"pointSprite", path + "/Peg#Image"}}));
+        seg.Child(peg);
+        segments.Child(seg);
+    }
+    disc.Child(segments);
+    disc.Child(Ui::Icon("Hub", {0.5f, 0.5f}, {0, 0}, 76, "wheelHub"));
     wheel.Child(disc);
-    wheel.Child(Ui::Icon("Pointer", {0.5f, 1}, {0, 14}, 44, "arrowDown"));
+    wheel.Child(Ui::Label("Selected", {0.5f, 0.5f}, {0, 0}, {90, 50}, "", 34));
+
+    // The pointer: its tip reaches over the pegs into the segments; a box there is what meets them.
+    Obj pointer = Ui::Image("Pointer", {0.5f, 0.5f}, {0, kPointerHeight}, {54, 70}, "wheelPointer",
+                            Color::white(), false);
+    pointer.Add(Comp("Rigidbody2D", {{"bodyType", "Kinematic"}}));
+    pointer.Add(
+        Comp("BoxCollider2D", {{"size", {20, 30}}, {"offset", {0, kPegRadius + 7 - kPointerHeight}}}));
+    wheel.Child(pointer);
     panel.Child(wheel);
-    panel.Child(Ui::Label("Caption", {0.5f, 0}, {0, 30}, {300, 40}, "FORTUNE WHEEL", 24, kGold));
+
+    // The celebration: two rings of stars and coins bursting out of the hub, twice in its 2.5 s.
+    Obj burst = Ui::Rect("WinParticles", {0.5f, 0.5f}, {0, 40}, {0, 0});
+    burst.Add(Comp("CanvasGroup", {{"alpha", 0}, {"interactable", false}}));
+    burst.Add(Comp("Animator", {{"states", {{{"name", "burst"}, {"clip", "anim:ui/wheelburst"}}}},
+                                {"defaultState", "burst"}}));
+    const struct {
+        const char* name;
+        const char* sprite;
+        float radius, size, turn;
+    } rings[] = {{"Stars", "star", 150, 34, 0}, {"Coins", "coin", 105, 26, 18}};
+    for (const auto& ring : rings) {
+        Obj r = Ui::Rect(ring.name, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        for (int k = 0; k < 10; ++k) {
+            const float a = (36.0f * static_cast<float>(k) + ring.turn) * sling::Mathf::Deg2Rad;
+            Obj bit = Ui::Icon(std::string(ring.sprite) + std::to_string(k), {0.5f, 0.5f}, {0, 0}, ring.size,
+                               ring.sprite);
+            r.Child(PlaceAt(bit, ring.radius * std::sin(a), ring.radius * std::cos(a)));
+        }
+        burst.Child(r);
+    }
+    panel.Child(burst.Inactive());
+
+    // The spin button is bound to the wheel when the wheel is created; here only its click sound.
+    panel.Child(Ui::IconButton("SpinButton", {0.5f, 0.5f}, {0, -190}, {210, 64}, "play", "SPIN",
+                               {Ui::Call("AudioManager#audio_Manager", "ClickSound")}, kGreen, 28));
+    Obj timer = Ui::Label("FreeSpinTimer", {0.5f, 0.5f}, {0, -250}, {400, 30}, "", 20, kGold);
+    timer.Add(Comp("TimerForSpin", {{"timerText", kWheelPath + "/FreeSpinTimer#Text"}}));
+    panel.Child(timer.Inactive());
     return panel.Inactive();
+}
+
+/// The burst's clip: each ring grows out from the hub, turning, while the whole fades in and out.
+bool WriteWheelBurstClip() {
+    ordered_json curves = ordered_json::array();
+    auto curve = [&](const std::string& path, const char* type, const char* property, ordered_json keys) {
+        curves.push_back({{"path", path}, {"type", type}, {"property", property}, {"keys", keys}});
+    };
+    curve("", "CanvasGroup", "alpha", {{0, 0}, {0.12, 1}, {0.8, 1}, {1.25, 0}});
+    const struct {
+        const char* path;
+        double from, to, turn;
+    } rings[] = {{"Stars", 0.35, 1.25, 40}, {"Coins", 0.2, 1.1, -30}};
+    for (const auto& r : rings) {
+        for (const char* axis : {"localScale.x", "localScale.y"})
+            curve(r.path, "Transform", axis, {{0, r.from, 0, 2 * (r.to - r.from)}, {1.25, r.to, 0, 0}});
+        curve(r.path, "Transform", "localEulerAngles.z", {{0, 0}, {1.25, r.turn}});
+    }
+    ordered_json clip = {{"length", 1.25}, {"loop", true}, {"curves", curves}};
+    return gen::WriteJson(gRoot, "assets/anim/ui/wheelburst.anim.json", clip);
 }
 
 /// The keys of a level, as the pause popup lists them: key, then what it does.
@@ -767,10 +899,10 @@ Obj SuccessPanel() {
                       .j);
     Obj doubled = Ui::IconButton("DoubleCoins", {0.5f, 0}, {-104, 96}, {196, 58}, "video", "x2 COINS",
                                  {Ui::Call(kGm, "coindublewatchvideo")}, kBlue, 18);
-    box.push_back(Ui::Disabled(doubled).j);
+    box.push_back(doubled.j);
     Obj spin = Ui::IconButton("SpinWheel", {0.5f, 0}, {104, 96}, {196, 58}, "video", "SPIN WHEEL",
                               {Ui::Call(kGm, "watchvideolevelsucess", true)}, kBlue, 18);
-    box.push_back(Ui::Disabled(spin).j);
+    box.push_back(spin.j);
     box.push_back(Ui::Round("Replay", {0.5f, 0}, {-60, 40}, 60, "restart", {Ui::Call(kGm, "reload1")}).j);
     box.push_back(Ui::Round("Home", {0.5f, 0}, {60, 40}, 60, "home", {Ui::Call(kGm, "homesuces")}).j);
     return success;
@@ -876,7 +1008,7 @@ Obj Canvas() {
     canvas.Child(PausePopup());
     canvas.Child(SuccessPanel());
     // Over the backdrops of the fail popup and the success panel, beside their boxes.
-    canvas.Child(WinWheel());
+    canvas.Child(FortuneWheelPanel());
     canvas.Child(NextShotPanel());
     canvas.Child(OfferPanels(canvas));
     canvas.Child(InstructionPanel());
@@ -1050,7 +1182,7 @@ ordered_json GameManagerFields() {
     f["star1"] = success + "Star1";
     f["star2"] = success + "Star2";
     f["star3"] = success + "Star3";
-    f["winwheel"] = "Canvas/WinWheel";
+    f["winwheel"] = kWheelPath;
     f["winfailcam"] = "ResultCamera";
     f["parentobj"] = "CarSpawn";
     f["shootdirection"] = "ShootDirection";
@@ -1341,7 +1473,7 @@ bool WriteStuntCar() {
 }
 
 bool WriteLoopContent() {
-    return WriteStarMeterClips() && WriteConfetti() && WriteStuntCar();
+    return WriteStarMeterClips() && WriteWheelBurstClip() && WriteConfetti() && WriteStuntCar();
 }
 
 }  // namespace

@@ -344,6 +344,53 @@ void WheelSegment(const ArtPixel& a, ArtPaint& out) {
              0.9f + 0.1f * Sdf::Clamp01(Sdf::Length(d) / h));
 }
 
+// The fortune wheel's own pieces: its gold rim, the lamps of the ring (dark and lit), the pointer
+// at the top and the cap on the hub. They carry their own colours, as the coin does.
+
+void WheelRim(V2 q, Px px, ArtPaint& out) {
+    // A gold band from 0.4 to 0.5 of the square with a dark groove on each side and a shine on top.
+    const float r = Sdf::Length(q - kMiddle);
+    out.Over(px(r - 0.5f), Gold::rimR, Gold::rimG, Gold::rimB);
+    GoldOver(out, px(std::fabs(r - 0.45f) - 0.043f), Sdf::Clamp01(q.y));
+    out.Over(px(std::fabs(r - 0.45f) - 0.028f), 1.0f, 0.92f, 0.55f, 0.28f);  // the band's shine
+    out.Over(px(std::fabs(r - 0.403f) - 0.006f), 0.35f, 0.2f, 0.02f);        // the inner groove
+    out.Cut(px(0.4f - r));
+}
+
+void LampOff(V2 q, Px px, ArtPaint& out) {
+    out.Over(px(Sdf::Circle(q, kMiddle, 0.36f)), 0.3f, 0.17f, 0.04f);
+    out.Over(px(Sdf::Circle(q, kMiddle, 0.28f)), 0.55f, 0.36f, 0.1f);
+    out.Over(px(Sdf::Circle(q, {0.43f, 0.58f}, 0.09f)), 1.0f, 0.9f, 0.6f, 0.3f);
+}
+
+void LampOn(V2 q, Px px, ArtPaint& out) {
+    const float r = Sdf::Length(q - kMiddle);
+    // A warm halo fading out to the edge of the square, then the bright bulb.
+    out.Over(px(r - 0.49f), 1.0f, 0.85f, 0.35f, 0.45f * Sdf::Clamp01((0.49f - r) / 0.15f));
+    out.Over(px(Sdf::Circle(q, kMiddle, 0.34f)), 1.0f, 0.78f, 0.2f);
+    out.Over(px(Sdf::Circle(q, kMiddle, 0.26f)), 1.0f, 0.97f, 0.78f);
+    out.Over(px(Sdf::Circle(q, {0.43f, 0.58f}, 0.08f)), 1.0f, 1.0f, 1.0f, 0.9f);
+}
+
+void WheelPointer(V2 q, Px px, ArtPaint& out) {
+    // A drop pointing down: a round head at the top narrowing to the tip at the bottom.
+    const V2 head{0.5f, 0.64f};
+    V2 body[3] = {{0.22f, 0.6f}, {0.78f, 0.6f}, {0.5f, 0.04f}};
+    float drop = std::min(Sdf::Circle(q, head, 0.3f), Sdf::Polygon(q, body, 3) - 0.02f);
+    out.Over(px(drop), Gold::rimR, Gold::rimG, Gold::rimB);
+    out.Over(px(drop + 0.045f), 0.86f + 0.1f * q.y, 0.16f + 0.1f * q.y, 0.14f);
+    out.Over(px(Sdf::Circle(q, head, 0.11f)), 1.0f, 0.86f, 0.3f);
+    out.Over(px(Sdf::Circle(q, {0.42f, 0.74f}, 0.06f)), 1.0f, 1.0f, 1.0f, 0.55f);
+}
+
+void WheelHub(V2 q, Px px, ArtPaint& out) {
+    out.Over(px(Sdf::Circle(q, kMiddle, 0.49f)), Gold::rimR, Gold::rimG, Gold::rimB);
+    GoldOver(out, px(Sdf::Circle(q, kMiddle, 0.42f)), q.y);
+    out.Over(px(std::fabs(Sdf::Length(q - kMiddle) - 0.35f) - 0.015f), Gold::rimR, Gold::rimG, Gold::rimB,
+             0.7f);
+    out.Over(px(Sdf::Circle(q, {0.4f, 0.64f}, 0.12f)), 1.0f, 1.0f, 1.0f, 0.35f);
+}
+
 // ---- The worlds of the three modes and the menus' backdrop --------------------------------------
 //
 // A world is painted in the rect's own pixels from s = p / height (x runs 0..width/height, y 0..1),
@@ -633,6 +680,11 @@ void RegisterGameArt() {
         {"check", Icon(&IconShade<Check>)},
         {"cross", Icon(&IconShade<Cross>)},
         {"wheelSegment", wheel},
+        {"wheelRim", Icon(&IconShade<WheelRim>)},
+        {"lampOff", Icon(&IconShade<LampOff>)},
+        {"lampOn", Icon(&IconShade<LampOn>)},
+        {"wheelPointer", Icon(&IconShade<WheelPointer>)},
+        {"wheelHub", Icon(&IconShade<WheelHub>)},
         {"clock", Icon(&IconShade<Clock>)},
         {"plus", Icon(&IconShade<Plus>)},
         {"power", Icon(&IconShade<Power>)},

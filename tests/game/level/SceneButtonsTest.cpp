@@ -1,6 +1,7 @@
 // The gameplay scene's buttons as a player presses them: every one is bound, the fail popup's
 // another-car button gives a shot that can fail again, the paid shot is only offered with the coins
-// for it, pause and resume, and the buttons that need a video are greyed out.
+// for it, pause and resume, the buttons that still need a video greyed out and the success panel's
+// two video buttons live.
 #include <gtest/gtest.h>
 
 #include "engine/core/Prefs.h"
@@ -46,15 +47,26 @@ TEST_F(SceneButtonsTest, WhatNeedsAVideoOrAShopIsGreyedOut) {
     // The car has no coins yet, so the upgrade buttons can only offer a video.
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
     h.Frame();
-    for (const char* path : {"Hud/SkipButton", "FailPopup/Box/SkipLevel", "SuccessPanel/Box/DoubleCoins",
-                             "SuccessPanel/Box/SpinWheel", "SkipPanel/Box/Watch", "Hud/UpgradePanel/Engine",
-                             "Hud/UpgradePanel/Boost", "Hud/UpgradePanel/BonusUpgrade"}) {
+    for (const char* path :
+         {"Hud/SkipButton", "FailPopup/Box/SkipLevel", "SkipPanel/Box/Watch", "Hud/UpgradePanel/Engine",
+          "Hud/UpgradePanel/Boost", "Hud/UpgradePanel/BonusUpgrade"}) {
         SCOPED_TRACE(path);
         Button& b = At(path);
         EXPECT_FALSE(b.IsInteractable());
         auto* group = b.gameObject()->GetComponent<CanvasGroup>();
         ASSERT_NE(group, nullptr);
         EXPECT_LT(group->alpha, 1.0f);
+    }
+}
+
+TEST_F(SceneButtonsTest, TheSuccessPanelsVideoButtonsAreLive) {
+    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    h.Frame();
+    for (const char* path : {"SuccessPanel/Box/DoubleCoins", "SuccessPanel/Box/SpinWheel"}) {
+        SCOPED_TRACE(path);
+        Button& b = At(path);
+        EXPECT_TRUE(b.interactable);
+        EXPECT_EQ(b.gameObject()->GetComponent<CanvasGroup>(), nullptr) << "not greyed out";
     }
 }
 
