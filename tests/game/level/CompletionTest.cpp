@@ -279,6 +279,24 @@ TEST_F(CompletionTest, EveryExitLeavesTheGameUnfrozen) {
     }
 }
 
+TEST_F(CompletionTest, TheSuccessEventsFollowTheModeAndTheBeachWinsUnderTheCityName) {
+    struct Case {
+        int mode;
+        std::vector<std::string> events;
+    } cases[] = {
+        {0, {"custom Jungle_Mode Success=5", "logger JungleModeSuccessLevelNumber: 5"}},
+        {1, {"custom City_Mode Success=5", "logger CityModeSuccessLevelNumber: 5"}},
+        {2, {"custom Beach_Mode Success=5", "logger CityModeSuccessLevelNumber: 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(OpenLevel(c.mode, 4, 0)) << h.lastError();
+        h.Frame();
+        gm().LevelCompleted();
+        EXPECT_EQ(test::LastRecordedEventTexts(h.dataDir(), 2), c.events);
+    }
+}
+
 TEST_F(CompletionTest, RestartAndHomeSayWhichLevelTheyLeft) {
     ASSERT_TRUE(OpenLevel(2, 6, 0)) << h.lastError();
     h.Frame();
