@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/ads/InitWithDefault.h"
 #include "game/ads/MediationManager.h"
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
@@ -145,6 +146,7 @@ void RegisterGameTypes() {
     RegisterType<TW_Regular>();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
+    RegisterType<InitWithDefault>();
     RegisterType<TimeReward>();
     // The fortune wheel.
     RegisterType<Spinwright::FortuneWheelConfig>();

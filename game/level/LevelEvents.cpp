@@ -10,13 +10,14 @@ namespace LevelEvents {
 void Send(Step step, int mode, int n) {
     if (mode < 0 || mode > 2) return;
     static const char* const customEvent[] = {"Jungle_Mode", "City_Mode", "Beach_Mode"};
-    static const char* const parameter[] = {"Start", "Restart", "Home", "Success"};
+    static const char* const parameter[] = {"Start", "Restart", "Home", "Fail", "Success"};
     // Mode 2's success event keeps the city name, as the game has always sent it.
-    static const char* const logger[4][3] = {
+    static const char* const logger[5][3] = {
         {"JungleModeStartLevelNumber: ", "CityModeStartLevelNumber: ", "BeachModeStartLevelNumber: "},
         {"JungleModeRestartLevelNumber: ", "CityModeRestartLevelNumber: ", "BeachModeRestartLevelNumber: "},
         {"JungleModeGoToHomeLevelNumber: ", "CityModeGoToHomeLevelNumber: ",
          "BeachModeGoToHomeLevelNumber: "},
+        {"JungleModeFailedLevelNumber: ", "CityModeFailedLevelNumber: ", "BeachModeFailedLevelNumber: "},
         {"JungleModeSuccessLevelNumber: ", "CityModeSuccessLevelNumber: ", "CityModeSuccessLevelNumber: "},
     };
     int s = static_cast<int>(step);

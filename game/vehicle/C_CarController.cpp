@@ -11,10 +11,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
-#include "game/ads/Analytics.h"
 #include "game/cameras/C_Camera.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
+#include "game/level/LevelEvents.h"
 #include "game/level/touchcontroler.h"
 #include "game/menus/car_upgrade_new.h"
 #include "game/presentation/C_AudioSource.h"
@@ -521,13 +521,7 @@ void C_CarController::PrepareForNextShoot() {
     if (!gm.pausePopup->activeInHierarchy() && !gm.suces) {
         int n = gm.level_Selected + 1;
         Log::Info(std::to_string(n));
-        static const char* modeEvent[] = {"Jungle_Mode", "City_Mode", "Beach_Mode"};
-        static const char* failed[] = {
-            "JungleModeFailedLevelNumber: ", "CityModeFailedLevelNumber: ", "BeachModeFailedLevelNumber: "};
-        if (gm.mode >= 0 && gm.mode <= 2) {
-            Analytics::CustomEvent(modeEvent[gm.mode], {{"Fail", n}});
-            Analytics::LogEvent(failed[gm.mode] + std::to_string(n));
-        }
+        LevelEvents::Send(LevelEvents::Step::Fail, gm.mode, n);
         // The car falls silent; a car without one of its clips has no source to hide.
         for (auto* source : {&engineSource, &windClipSource, &skidSource, &nosClipSource})
             if (*source) (*source)->gameObject()->SetActive(false);

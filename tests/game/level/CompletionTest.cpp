@@ -3,6 +3,10 @@
 // home, and every exit leaving the game unfrozen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -19,6 +23,7 @@
 #include "game/vehicle/C_CarController.h"
 #include "game/vehicle/IncreaseDrag.h"
 #include "support/GameScene.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -99,8 +104,9 @@ TEST_F(CompletionTest, TheBonusComesWithEveryCompletionTheCountersOnce) {
     EXPECT_EQ(Prefs::GetInt(Keys::failcount), 4);
     EXPECT_EQ(Balance(1), 200);
     EXPECT_EQ(h.CountLogged("Jungle_Mode_won:3"), 1);
-    EXPECT_EQ(h.CountLogged("Jungle_Mode Success=3"), 1);
-    EXPECT_EQ(h.CountLogged("JungleModeSuccessLevelNumber: 3"), 1);
+    const auto events = test::RecordedEventTexts(h.dataDir());
+    EXPECT_EQ(std::count(events.begin(), events.end(), "custom Jungle_Mode Success=3"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "logger JungleModeSuccessLevelNumber: 3"), 1);
     EXPECT_EQ(Prefs::GetInt(Keys::Level(2, 1)), 1);  // "Level31"
 }
 
@@ -273,6 +279,24 @@ TEST_F(CompletionTest, EveryExitLeavesTheGameUnfrozen) {
     }
 }
 
+TEST_F(CompletionTest, TheSuccessEventsFollowTheModeAndTheBeachWinsUnderTheCityName) {
+    struct Case {
+        int mode;
+        std::vector<std::string> events;
+    } cases[] = {
+        {0, {"custom Jungle_Mode Success=5", "logger JungleModeSuccessLevelNumber: 5"}},
+        {1, {"custom City_Mode Success=5", "logger CityModeSuccessLevelNumber: 5"}},
+        {2, {"custom Beach_Mode Success=5", "logger CityModeSuccessLevelNumber: 5"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(OpenLevel(c.mode, 4, 0)) << h.lastError();
+        h.Frame();
+        gm().LevelCompleted();
+        EXPECT_EQ(test::LastRecordedEventTexts(h.dataDir(), 2), c.events);
+    }
+}
+
 TEST_F(CompletionTest, RestartAndHomeSayWhichLevelTheyLeft) {
     ASSERT_TRUE(OpenLevel(2, 6, 0)) << h.lastError();
     h.Frame();
@@ -280,13 +304,15 @@ TEST_F(CompletionTest, RestartAndHomeSayWhichLevelTheyLeft) {
     gm().Reload();
     h.Frame();
     EXPECT_EQ(Prefs::GetInt(Keys::GameRestarted_), 1);
-    EXPECT_TRUE(h.Logged("Beach_Mode Restart=7"));
-    EXPECT_TRUE(h.Logged("BeachModeRestartLevelNumber: 7"));
+    EXPECT_EQ(
+        test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Beach_Mode Restart=7", "logger BeachModeRestartLevelNumber: 7"}));
     ASSERT_TRUE(OpenLevel(2, 6, 0)) << h.lastError();
     h.Frame();
     gm().GoToHome();
-    EXPECT_TRUE(h.Logged("Beach_Mode Home=7"));
-    EXPECT_TRUE(h.Logged("BeachModeGoToHomeLevelNumber: 7"));
+    EXPECT_EQ(
+        test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Beach_Mode Home=7", "logger BeachModeGoToHomeLevelNumber: 7"}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // main menu's one-time tutorial overlay.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/anim/CutscenePlayer.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -18,6 +21,7 @@
 #include "game/progress/Keys.h"
 #include "game/rewards/TimeReward.h"
 #include "support/GameScene.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -71,8 +75,9 @@ TEST_F(IntroTest, TheFlyOverThenTheInstructionsWaitForTheConfirmation) {
     EXPECT_EQ(gm().a, 1);
     EXPECT_TRUE(Shown(gm().pausebtn));
     EXPECT_FALSE(Shown(gm().skiptut));
-    EXPECT_TRUE(h.Logged("Jungle_Mode Start=4"));
-    EXPECT_TRUE(h.Logged("JungleModeStartLevelNumber: 4"));
+    EXPECT_EQ(
+        test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Jungle_Mode Start=4", "logger JungleModeStartLevelNumber: 4"}));
     EXPECT_TRUE(h.Logged("HideNativeBanner"));
     EXPECT_TRUE(h.Logged("ShowAdmobInterstial"));
     // Now the shot is the player's.

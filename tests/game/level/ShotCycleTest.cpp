@@ -17,6 +17,7 @@
 #include "game/progress/Keys.h"
 #include "game/vehicle/C_CarController.h"
 #include "support/GameScene.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -196,7 +197,8 @@ TEST_F(NextShotOfferTest, CountsDownAndGivesWayToTheFailPopup) {
     EXPECT_TRUE(gm().failPopup->activeSelf());
     EXPECT_FALSE(gm().nextShotPnl->activeSelf());
     EXPECT_EQ(Said("City Level Fail 0"), 1);
-    EXPECT_EQ(Said("analytics built-in event: City Level Fail 0"), 1);
+    EXPECT_EQ(sling::test::RecordedEventTexts(h.dataDir()),
+              std::vector<std::string>{"builtin City Level Fail 0"});
 }
 
 TEST_F(NextShotOfferTest, CancelledItNeverRaisesThePopup) {

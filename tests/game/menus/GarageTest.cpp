@@ -13,6 +13,7 @@
 #include "game/menus/shop.h"
 #include "game/menus/sling_selection.h"
 #include "game/progress/Keys.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -273,8 +274,8 @@ TEST_F(GarageTest, SelectingTheCarLeadsOnToTheSlings) {
     h.ClearLog();
     ASSERT_TRUE(Tap(kCarPanel + "Select"));
     EXPECT_EQ(Prefs::GetInt(Keys::selectedCar), 2);
-    EXPECT_TRUE(h.Logged("analytics custom event: Selected_Car CarNumber=2")) << h.LogText();
-    EXPECT_TRUE(h.Logged("analytics event: CarSelectedNumber: 2"));
+    EXPECT_EQ(sling::test::LastRecordedEventTexts(h.dataDir(), 2),
+              (std::vector<std::string>{"custom Selected_Car CarNumber=2", "logger CarSelectedNumber: 2"}));
     EXPECT_EQ(SceneName(), "inapp") << "confirming the car loads nothing";
     EXPECT_FALSE(Shown("Canvas/CarPanel"));
     EXPECT_FALSE(Shown("Showroom/Stand/Cars"));

@@ -27,6 +27,7 @@
 #include "game/progress/Keys.h"
 #include "game/rewards/TimeReward.h"
 #include "support/Harness.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -176,11 +177,14 @@ TEST_F(MainMenuTest, PlayOpensTheGarageAndExitQuits) {
     PassIntro();
     ButtonAt("MainPanel/Exit").Press();
     EXPECT_TRUE(Platform::QuitRequested());
-    EXPECT_TRUE(h.Logged("analytics event: GameExitButton"));
+    EXPECT_EQ(
+        sling::test::RecordedEventTexts(h.dataDir()),
+        (std::vector<std::string>{"custom Button_Pressed buttonName=\"Exit\"", "logger GameExitButton"}));
     Platform::ClearQuit();
     ButtonAt("MainPanel/Play").Press();
-    EXPECT_TRUE(h.Logged("analytics event: GamePlayButton"));
-    EXPECT_TRUE(h.Logged("analytics custom event: Button_Pressed buttonName=Play"));
+    EXPECT_EQ(
+        sling::test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Button_Pressed buttonName=\"Play\"", "logger GamePlayButton"}));
     h.Frame();
     EXPECT_EQ(h.rt().activeScene()->name(), "inapp");
     EXPECT_FALSE(Platform::QuitRequested());
@@ -201,7 +205,9 @@ TEST_F(MainMenuTest, ResetAsksFirstThenWipesTheStoreAndStartsOverAtTheEntry) {
 
     ButtonAt("MainPanel/Reset").Press();
     ButtonAt("ResetConfirm/Box/Confirm").Press();
-    EXPECT_TRUE(h.Logged("analytics event: GameResetButton"));
+    EXPECT_EQ(
+        sling::test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Button_Pressed buttonName=\"Reset\"", "logger GameResetButton"}));
     EXPECT_TRUE(Prefs::All().empty());
     h.Frame();
     EXPECT_EQ(h.rt().activeScene()->buildIndex(), 0);

@@ -3,11 +3,13 @@
 // for the top banner; the selector shows the stored mode's world and leaves the canvases as they
 // are for any other value; the sibling games' buttons are greyed.
 #include <string>
+#include <vector>
 
 #include "engine/core/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "game/menus/modes.h"
 #include "game/progress/Keys.h"
+#include "support/RecordedEvents.h"
 #include "tests/game/menus/MenuTest.h"
 
 using namespace sling;
@@ -31,8 +33,8 @@ TEST_F(ModesTest, EachCardStoresItsModeAndOpensTheLevelSelection) {
         h.ClearLog();
         Press(std::string("Canvas/") + c.card);
         EXPECT_EQ(Prefs::GetInt(Keys::mode), c.mode);
-        EXPECT_TRUE(h.Logged(std::string("analytics custom event: Mode_Selected Name=") + c.name))
-            << h.LogText();
+        EXPECT_EQ(sling::test::LastRecordedEventTexts(h.dataDir(), 1),
+                  std::vector<std::string>{std::string("custom Mode_Selected Name=\"") + c.name + "\""});
         h.Frame();
         EXPECT_EQ(sceneName(), "levelselection");
     }

@@ -10,6 +10,7 @@
 #include "game/menus/sling_selection.h"
 #include "game/menus/slintgtextures.h"
 #include "game/progress/Keys.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -124,8 +125,9 @@ TEST_F(SlingPickerTest, PlayConfirmsTheSlingAndGoesToTheModes) {
     h.ClearLog();
     ASSERT_TRUE(Tap(kPanel + "Play"));
     EXPECT_EQ(Prefs::GetInt(Keys::selectedsling), 3);
-    EXPECT_TRUE(h.Logged("analytics custom event: Selected_Sling SlingNumber=3")) << h.LogText();
-    EXPECT_TRUE(h.Logged("analytics event: Selected_SlingNumber: 3"));
+    EXPECT_EQ(
+        sling::test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Selected_Sling SlingNumber=3", "logger Selected_SlingNumber: 3"}));
     h.Frame();
     // The mode choice: loaded where the build list has it, asked for by name where it has not yet.
     EXPECT_TRUE(SceneName() == "modes" || h.Logged("Scene \"modes\" cannot be loaded")) << h.LogText();

@@ -13,6 +13,7 @@
 #include "game/presentation/ExternalPage.h"
 #include "game/presentation/RateUs.h"
 #include "support/Harness.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -91,7 +92,7 @@ TEST_F(RateUsTest, TheCommentMailEscapesItsSubjectAndBody) {
         "mailto:team@slingstunt.example?subject=Bugs%20%26%20ideas%20%231"
         "&body=Level%203%20%3D%20hard%3F%0AYes%2C%20100%25.";
     ASSERT_EQ(opened, std::vector<std::string>{address});
-    EXPECT_TRUE(h.Logged("analytics event: CommentButton"));
+    EXPECT_EQ(sling::test::RecordedEventTexts(h.dataDir()), std::vector<std::string>{"logger CommentButton"});
     EXPECT_TRUE(h.Logged("url to open : " + address));
     // Only the two separators of the address remain: nothing in the texts can end the subject early
     // or start a fragment.
@@ -112,7 +113,7 @@ TEST_F(RateUsTest, PercentEncodingKeepsOnlyTheUnreservedCharacters) {
 TEST_F(RateUsTest, TheStorePageOpensOnlyWhenTheGameHasOne) {
     RateUs& none = Open();
     none.RateFun();
-    EXPECT_TRUE(h.Logged("analytics event: Rate_UsButton"));
+    EXPECT_EQ(sling::test::RecordedEventTexts(h.dataDir()), std::vector<std::string>{"logger Rate_UsButton"});
     EXPECT_TRUE(h.Logged("the game's store page: no page is set; nothing is opened"));
     EXPECT_TRUE(opened.empty());
 

@@ -14,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Analytics.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -115,7 +116,8 @@ TEST_F(SplashTest, EntriesFollowOneAnotherAndTheFadeLetsTheLoadedSceneIn) {
     EXPECT_EQ(Prefs::GetInt(Keys::LevelSel), 0);
     EXPECT_EQ(Prefs::GetInt(Keys::MS), 0);
     EXPECT_EQ(Prefs::GetInt(Keys::GS), 0);
-    EXPECT_TRUE(h.Logged("analytics event logger: dependencies available"));
+    // The event logger's dependency check has started; its answer, a frame later, brings the logger up.
+    EXPECT_FALSE(analytics::EventLogger::IsUp());
     EXPECT_FALSE(At("Skip").activeSelf()) << "hidden until asked for";
     ASSERT_TRUE(splash().async);
     EXPECT_FALSE(splash().async->allowSceneActivation);
@@ -127,6 +129,7 @@ TEST_F(SplashTest, EntriesFollowOneAnotherAndTheFadeLetsTheLoadedSceneIn) {
         RunTo(s.at);
         EXPECT_EQ(Up(), s.up) << "at " << s.at << " s";
     }
+    EXPECT_TRUE(analytics::EventLogger::IsUp());
     auto& black = *At("Black").GetComponent<Image>();
     EXPECT_EQ(black.color.a, 0.0f) << "the fade starts after the last entry's pause";
     RunTo(5.0f);

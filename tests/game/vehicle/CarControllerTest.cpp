@@ -3,6 +3,9 @@
 // their order and the torques the driving model writes.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/LayerMask.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +23,7 @@
 #include "game/vehicle/C_Settings.h"
 #include "game/vehicle/IncreaseDrag.h"
 #include "support/GameScene.h"
+#include "support/RecordedEvents.h"
 
 using namespace sling;
 
@@ -178,7 +182,9 @@ TEST_F(CarControllerTest, TheEndOfShotTimerFollowsThePull) {
     EXPECT_TRUE(gm().failbool);
     EXPECT_FALSE(gm().mainPanel->activeSelf());
     EXPECT_EQ(Prefs::GetInt(Keys::failcount), 1);
-    EXPECT_TRUE(h.Logged("Jungle_Mode"));
+    EXPECT_EQ(
+        test::LastRecordedEventTexts(h.dataDir(), 2),
+        (std::vector<std::string>{"custom Jungle_Mode Fail=1", "logger JungleModeFailedLevelNumber: 1"}));
 
     // A full pull wins on the deck; its end of shot still comes 17 s after the launch and counts in
     // "failcount", but after a win it raises no popup.
