@@ -1,7 +1,9 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflection.h"
+#include "game/ads/GDPRScript.h"
 #include "game/ads/MediationManager.h"
+#include "game/ads/VeltoInitialize.h"
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
 #include "game/cameras/CameraSwitchButton.h"
@@ -9,10 +11,10 @@
 #include "game/cameras/VehicleCamera.h"
 #include "game/level/BalanceGate.h"
 #include "game/level/CarLogic.h"
+#include "game/level/CourseAim.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/KeyboardShot.h"
-#include "game/level/CourseAim.h"
 #include "game/level/LevelCompleteTrigger.h"
 #include "game/level/LevelPickups.h"
 #include "game/level/NextShotLife.h"
@@ -144,6 +146,8 @@ void RegisterGameTypes() {
     RegisterType<TW_Regular>();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
+    RegisterType<GDPRScript>();
+    RegisterType<VeltoInitialize>();
     RegisterType<TimeReward>();
     RegisterType<LevelSelection>();
     RegisterType<LevelSelection1>();

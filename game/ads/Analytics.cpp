@@ -8,6 +8,15 @@ void LogEvent(const std::string& name) {
     sling::Log::Infof("analytics event: {}", name);
 }
 
+void LogEvent(const std::string& name, const LoggerParameters& parameters) {
+    std::string line = "analytics event: " + name;
+    for (const auto& [key, value] : parameters)
+        line += " " + key + "=" +
+                (std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                                                            : std::to_string(std::get<std::int64_t>(value)));
+    sling::Log::Info(line);
+}
+
 void CustomEvent(const std::string& name, const Parameters& parameters) {
     std::string line = "analytics custom event: " + name;
     for (const auto& [key, value] : parameters) line += " " + key + "=" + std::to_string(value);

@@ -3,8 +3,10 @@
 // the back-ends are wired, each event is written to the log as one line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Analytics {
@@ -12,8 +14,15 @@ namespace Analytics {
 using Parameters = std::vector<std::pair<std::string, int>>;
 using TextParameters = std::vector<std::pair<std::string, std::string>>;
 
+/// A value of the event logger's parameters: a text or a 64-bit integer.
+using LoggerValue = std::variant<std::string, std::int64_t>;
+/// The event logger's parameters, in the order they are sent.
+using LoggerParameters = std::vector<std::pair<std::string, LoggerValue>>;
+
 /// The event logger.
 void LogEvent(const std::string& name);
+/// The event logger, with ordered parameters ("ad_impression").
+void LogEvent(const std::string& name, const LoggerParameters& parameters);
 /// The custom-event service.
 void CustomEvent(const std::string& name, const Parameters& parameters);
 /// The custom-event service, with text parameters.
