@@ -369,6 +369,15 @@ AdValue AdsService::DrawValue(AdObject::Kind kind, const BannerView* banner) {
 void AdsService::StartLoad(const std::shared_ptr<AdObject>& ad) {
     static int tickets = 0;
     const int ticket = ++tickets;
+    switch (ad->kind()) {
+        case AdObject::Kind::Banner:
+            ++(static_cast<const BannerView*>(ad.get())->position() == AdPosition::Top
+                   ? requests_.topBannerLoads
+                   : requests_.bottomBannerLoads);
+            break;
+        case AdObject::Kind::Interstitial: ++requests_.interstitialLoads; break;
+        case AdObject::Kind::Rewarded: ++requests_.rewardedLoads; break;
+    }
     ad->loadTicket_ = ticket;
     ad->loadState_ = AdObject::LoadState::Loading;
     ++ad->loadsAsked_;
@@ -406,6 +415,7 @@ void AdsService::StartLoad(const std::shared_ptr<AdObject>& ad) {
 
 void AdsService::ShowFullScreen(const std::shared_ptr<AdObject>& ad) {
     const bool rewarded = ad->kind() == AdObject::Kind::Rewarded;
+    ++(rewarded ? requests_.rewardedShows : requests_.interstitialShows);
     auto failShow = [&](AdError error) {
         AdObject* raw = ad.get();
         After(1, ad, [raw, rewarded, error] {

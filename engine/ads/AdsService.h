@@ -98,6 +98,17 @@ public:
     /// The overlay root, once anything was shown (null before).
     GameObject* overlay() const;
 
+    /// What the game has asked of the networks so far: loads started and shows asked, per placement
+    /// kind (tests read them to see that a screen asked for its ad).
+    struct Requests {
+        int topBannerLoads = 0, topBannerShows = 0, topBannerHides = 0;
+        int bottomBannerLoads = 0, bottomBannerShows = 0, bottomBannerHides = 0;
+        int interstitialLoads = 0, interstitialShows = 0;
+        int rewardedLoads = 0, rewardedShows = 0;
+    };
+    const Requests& requests() const { return requests_; }
+    Requests& requests() { return requests_; }
+
     /// The service's own draw in [0, 1) (tests check that it is its own).
     double Draw();
     /// Logical frames the service has counted.
@@ -167,6 +178,7 @@ private:
     uint64_t NextRaw();
 
     AdsSettings settings_;
+    Requests requests_;
     uint64_t rng_[2];
     int64_t frame_ = 0;
     std::vector<Pending> pending_, due_;

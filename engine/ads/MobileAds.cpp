@@ -71,12 +71,18 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
 
 void BannerView::Show() {
     shown_ = true;
-    if (AdsService* s = Service()) s->BannerChanged();
+    if (AdsService* s = Service()) {
+        ++(position_ == AdPosition::Top ? s->requests().topBannerShows : s->requests().bottomBannerShows);
+        s->BannerChanged();
+    }
 }
 
 void BannerView::Hide() {
     shown_ = false;
-    if (AdsService* s = Service()) s->BannerChanged();
+    if (AdsService* s = Service()) {
+        ++(position_ == AdPosition::Top ? s->requests().topBannerHides : s->requests().bottomBannerHides);
+        s->BannerChanged();
+    }
 }
 
 InterstitialAd::InterstitialAd(std::string adUnitId) : AdObject(Kind::Interstitial, std::move(adUnitId)) {}
