@@ -97,7 +97,10 @@ GameObject* Banner(Transform* parent, const char* name, Vector2 anchor, AdSize s
     button->onClick.AddListener(std::move(click));
     const bool small = size.height < 100;
     Badge(g->transform(), {0, 1}, {small ? 30.0f : 40.0f, small ? -10.0f : -16.0f}, small ? 10 : 14);
-    label = Label(g->transform(), "Label", Stretched(), "", small ? 16 : 22, kInk);
+    // Beside the badge on the small banner, below it on the large one.
+    const Placement text = small ? Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {30, 0}, {-70, 0}}
+                                 : Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -10}, {-20, -40}};
+    label = Label(g->transform(), "Label", text, "", small ? 15 : 22, kInk);
     g->SetActive(false);
     return g;
 }
