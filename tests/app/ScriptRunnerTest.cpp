@@ -314,7 +314,8 @@ TEST_F(ScriptRunnerTest, AdCommandsActOnWhatIsOnScreenAndFailWhenNothingIs) {
 
     show();
     EXPECT_EQ(Play("ad consent decline"), 1);
-    EXPECT_EQ(h.Errors().back(), "t.script:1: ad consent decline: a full-screen ad is on screen, not the consent form");
+    EXPECT_EQ(h.Errors().back(),
+              "t.script:1: ad consent decline: a full-screen ad is on screen, not the consent form");
     service.Close();
     h.ClearLog();
     for (const char* line : {"ad complete", "ad close", "ad fail", "ad consent accept"}) {
