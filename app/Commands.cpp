@@ -41,3 +41,8 @@ void Command::AddLevelOptions(CLI::App& sub, int& mode, int& level) {
     sub.add_option("--mode", mode, "Mode 0..2 (default 0)")->check(CLI::Range(0, 2));
     sub.add_option("--level", level, "Level within the mode, 0..19 (default 0)")->check(CLI::Range(0, 19));
 }
+
+bool AdsOffByDefault(const std::string& name) {
+    // Their screens are read by machines and their runs must repeat: no ad covers them.
+    return name == "play" || name == "solve" || name == "soak" || name == "script";
+}

@@ -24,7 +24,14 @@ struct AppOptions {
     bool headless = false;           ///< no window, no audio device
     int seed = 12345;                ///< the run's random seed
     int width = 1280, height = 720;  ///< screen size for headless runs and screenshots
+    std::string ads;                 ///< the `--ads` text as given; empty when the line gave none
+    /// Without `--ads` the ads are off (the commands whose screens no ad may cover: play, solve,
+    /// soak, script); otherwise ads.json in the data directory, or the defaults, decide.
+    bool adsOffByDefault = false;
 };
+
+/// Whether the subcommand called `name` runs with the ads off unless `--ads` says otherwise.
+bool AdsOffByDefault(const std::string& name);
 
 class Command {
 public:

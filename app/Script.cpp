@@ -64,6 +64,7 @@ const char* Usage(std::string_view word, std::string_view second) {
     if (word == "screenshot") return "screenshot FILE.png";
     if (word == "prefs") return "prefs set KEY int|float|string VALUE";
     if (word == "clock") return "clock +DURATION";
+    if (word == "ad") return "ad complete|close|fail|consent accept|decline";
     if (second == "scene") return "expect scene NAME";
     if (second == "active") return "expect active PATH";
     if (second == "inactive") return "expect inactive PATH";
@@ -187,9 +188,20 @@ public:
             if (!span)
                 return fail("clock: " + Quoted(words_[1]) + " is not a duration such as +24h, +90m or +1d2h");
             c.clock = *span;
+        } else if (word == "ad") {
+            c.op = Op::Ad;
+            if (words_.size() == 2 && (second == "complete" || second == "close" || second == "fail")) {
+                c.name = std::string(second);
+            } else if (words_.size() == 3 && second == "consent" &&
+                       (words_[2] == "accept" || words_[2] == "decline")) {
+                c.name = "consent " + std::string(words_[2]);
+            } else {
+                return wrongWords();
+            }
         } else {
-            return fail(Quoted(word) +
-                        " is not a command (tap, drag, key, wait, until, expect, screenshot, prefs, clock)");
+            return fail(
+                Quoted(word) +
+                " is not a command (tap, drag, key, wait, until, expect, screenshot, prefs, clock, ad)");
         }
         return c;
     }

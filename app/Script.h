@@ -33,6 +33,7 @@ enum class Op {
     Screenshot,      ///< screenshot FILE.png
     PrefsSet,        ///< prefs set KEY TYPE VALUE
     Clock,           ///< clock +DURATION
+    Ad,              ///< ad complete|close|fail|consent accept|decline (the action in `name`)
 };
 
 /// One command. Only the members its Op uses are set.

@@ -5,6 +5,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Output.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InputEvent.h"
@@ -239,6 +240,7 @@ bool ScriptRunner::Do(const Command& c) {
         case Op::Screenshot: return Screenshot(c);
         case Op::PrefsSet: return PrefsSet(c);
         case Op::Clock: DateTime::SetClockOffset(DateTime::ClockOffset() + c.clock); return true;
+        case Op::Ad: return Ad(c);
     }
     return Fail(c, "not a command");
 }
@@ -369,4 +371,25 @@ bool ScriptRunner::PrefsSet(const Command& c) {
         case PrefType::String: written = Prefs::SetString(c.name, c.value); break;
     }
     return written || Fail(c, "the store did not take the write");
+}
+
+bool ScriptRunner::Ad(const Command& c) {
+    ads::AdsService* service = ads::AdsService::Current();
+    const ads::OnScreen now = service ? service->onScreen() : ads::OnScreen::Nothing;
+    const bool fullScreen = now == ads::OnScreen::Interstitial || now == ads::OnScreen::Rewarded;
+    const char* what = now == ads::OnScreen::ConsentForm ? "only the consent form is on screen"
+                       : fullScreen ? "a full-screen ad is on screen, not the consent form"
+                                    : "no ad is on screen";
+    bool done = false;
+    if (c.name == "complete")
+        done = fullScreen && service->Complete();
+    else if (c.name == "close")
+        done = fullScreen && service->Close();
+    else if (c.name == "fail")
+        done = now != ads::OnScreen::Nothing && service->Fail();
+    else if (c.name == "consent accept" || c.name == "consent decline")
+        done = now == ads::OnScreen::ConsentForm && service->AnswerConsent(c.name == "consent accept");
+    if (!done) return Fail(c, what);
+    // One frame, in which the game hears what the ad did.
+    return Step(c);
 }

@@ -70,6 +70,7 @@ private:
     bool ExpectPref(const script::Command& c);
     bool Screenshot(const script::Command& c);
     bool PrefsSet(const script::Command& c);
+    bool Ad(const script::Command& c);
 
     sling::Runtime& rt_;
     std::string label_;

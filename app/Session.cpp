@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "engine/Engine.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
@@ -49,6 +50,7 @@ bool GameSession::Start(std::string& error) {
     sling::StartEngine(*runtime_);
     RegisterGameTypes();
     engineStarted_ = true;
+    ConfigureAds();
 
     // The persistent services exist once, before the first scene, whichever scene that is.
     auto boot = sling::Prefab::LoadFile(kBootPrefab, error);
@@ -63,4 +65,20 @@ bool GameSession::Start(std::string& error) {
     services->name = boot->root()->name;
     sling::DontDestroyOnLoad(services);
     return true;
+}
+
+void GameSession::ConfigureAds() {
+    sling::ads::AdsService* service = sling::ads::AdsService::Current();
+    if (!service) return;
+    sling::ads::AdsSettings settings;
+    std::string error;
+    if (!options_.ads.empty()) {
+        // Checked when the command line was read; a bad text here falls back to the defaults.
+        settings = sling::ads::AdsSettings::Parse(options_.ads, error).value_or(sling::ads::AdsSettings());
+    } else if (options_.adsOffByDefault) {
+        settings = sling::ads::AdsSettings::Off();
+    } else {
+        settings = sling::ads::SettingsFromDataDir(options_.dataDir);
+    }
+    service->Configure(settings);
 }

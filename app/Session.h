@@ -28,6 +28,10 @@ public:
     sling::Runtime& runtime() { return *runtime_; }
 
 private:
+    /// The ads service answers as `--ads` says; without it, off for the commands that want no ads
+    /// (AppOptions::adsOffByDefault), else as ads.json in the data directory or the defaults say.
+    void ConfigureAds();
+
     AppOptions options_;
     std::unique_ptr<sling::Runtime> runtime_;
     bool engineStarted_ = false;

@@ -11,6 +11,7 @@
 #include "app/PlayWindow.h"
 #include "app/PrefsCommand.h"
 #include "app/Session.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -67,6 +68,17 @@ int main(int argc, char** argv) {
                    "Moves the game clock that locks, countdowns and daily rewards read, e.g. +26h, -90m, "
                    "+7d, +1d2h (default +0s)")
         ->check(CommandLine::Duration());
+    std::string ads;
+    app.add_option("--ads", ads,
+                   "How the local ad networks answer: off, or fill=F,latency=FRAMES,show-fail=F,"
+                   "consent=required|obtained|not-required (default: ads.json in the data directory, else "
+                   "fill=1,latency=90,show-fail=0,consent=required; play, solve, soak and script: off)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string error;
+                return sling::ads::AdsSettings::Parse(text, error) ? std::string() : error;
+            },
+            ""));
     PrefsCommand prefs(app);
     std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
     for (auto& c : commands) c->Define(app);
@@ -87,6 +99,9 @@ int main(int argc, char** argv) {
         options.dataDir = sling::Paths::DataDir();
         options.headless = headless;
         options.seed = seed;
+        options.ads = ads;
+        for (const CLI::App* sub : app.get_subcommands())
+            options.adsOffByDefault = options.adsOffByDefault || AdsOffByDefault(sub->get_name());
         CommandLine::ParseSize(size, options.width, options.height);
         sling::Platform::SetVersion(kVersion);
         sling::Random::InitState(seed);

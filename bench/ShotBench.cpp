@@ -2,14 +2,21 @@
 // first level, its intro until the instruction panel is confirmed, a full pull over ten frames, half a
 // second of hold, the release, and 20 s of game time (the finish and the success sequence run in it).
 // The figure is wall-clock milliseconds per simulated second (the goal is 200x real time: 5 ms).
+// Three ways of the ads: BM_ShotHeadless as the tests run (the ads service there, off, no ad
+// manager), BM_ShotHeadlessNoAdsService without the service at all, and BM_ShotHeadlessWithAds with
+// the boot services (ad manager, consent, second network) over the service at fill 1 and latency 90,
+// the banners up and every full-screen show failing so that the shot plays on.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Project.h"
 #include "engine/core/Runtime.h"
@@ -27,7 +34,9 @@ namespace {
 
 using namespace sling;
 
-void BM_ShotHeadless(benchmark::State& state) {
+enum class Ads { Off, NoService, On };
+
+void RunShot(benchmark::State& state, Ads ads) {
     Log::SetStderr(false);
     Prefs::OpenInMemory();
     std::string error;
@@ -44,6 +53,18 @@ void BM_ShotHeadless(benchmark::State& state) {
         auto rt = std::make_unique<Runtime>(ro);
         StartEngine(*rt);
         RegisterGameTypes();
+        std::shared_ptr<Prefab> boot;
+        if (ads == Ads::NoService) ads::UninstallAds(*rt);
+        if (ads == Ads::On) {
+            ads::AdsService::Current()->Configure(
+                *ads::AdsSettings::Parse("fill=1,latency=90,show-fail=1,consent=obtained", error));
+            boot = Prefab::LoadFile("scenes/boot.prefab.json", error);
+            if (!boot) {
+                state.SkipWithError(error.c_str());
+                break;
+            }
+            DontDestroyOnLoad(Instantiate(boot->root()));
+        }
         if (!SceneManager::OpenSceneFile("scenes/mainscene.scene.json", error)) {
             state.SkipWithError(error.c_str());
             break;
@@ -97,6 +118,17 @@ void BM_ShotHeadless(benchmark::State& state) {
     if (simulated > 0) state.counters["ms_per_simulated_s"] = wall / simulated;
     Prefs::Close();
 }
+void BM_ShotHeadless(benchmark::State& state) {
+    RunShot(state, Ads::Off);
+}
+void BM_ShotHeadlessNoAdsService(benchmark::State& state) {
+    RunShot(state, Ads::NoService);
+}
+void BM_ShotHeadlessWithAds(benchmark::State& state) {
+    RunShot(state, Ads::On);
+}
 BENCHMARK(BM_ShotHeadless)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShotHeadlessNoAdsService)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ShotHeadlessWithAds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

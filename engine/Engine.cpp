@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/ads/AdsService.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/CoreModule.h"
@@ -28,9 +29,11 @@ void StartEngine(Runtime& rt) {
     InstallUI(rt);
     InstallAudio(rt);
     InstallAnim(rt);
+    ads::InstallAds(rt);
 }
 
 void StopEngine(Runtime& rt) {
+    ads::UninstallAds(rt);
     UninstallAnim(rt);
     UninstallAudio(rt);
     UninstallUI(rt);

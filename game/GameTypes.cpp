@@ -2,7 +2,9 @@
 
 #include "engine/core/Reflection.h"
 #include "game/ads/InitWithDefault.h"
+#include "game/ads/GDPRScript.h"
 #include "game/ads/MediationManager.h"
+#include "game/ads/VeltoInitialize.h"
 #include "game/cameras/C_Camera.h"
 #include "game/cameras/CameraFollow.h"
 #include "game/cameras/CameraSwitchButton.h"
@@ -147,6 +149,8 @@ void RegisterGameTypes() {
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
     RegisterType<InitWithDefault>();
+    RegisterType<GDPRScript>();
+    RegisterType<VeltoInitialize>();
     RegisterType<TimeReward>();
     // The fortune wheel.
     RegisterType<Spinwright::FortuneWheelConfig>();

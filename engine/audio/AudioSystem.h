@@ -30,7 +30,10 @@ public:
     void Advance(float dt);
     /// Sound follows game time (so a 200x run ends its clips on time), except while the game is
     /// paused at time scale 0: the pause popup's clicks and the music must still be heard.
+    /// A game covered by another screen (Runtime::gameSuspended) is silent: every voice is held.
     void OnLateFrame(float dt) override {
+        const Runtime* rt = Runtime::TryCurrent();
+        if (rt && rt->gameSuspended()) return Advance(0.0f);
         Advance(Time::timeScale() > 0.0f ? dt : Time::unscaledDeltaTime());
     }
 

@@ -182,6 +182,15 @@ void Runtime::Step(float realDt) {
     const float dt = std::clamp(realDt, 0.0f, Time::maximumDeltaTime());
     Time::unscaledDeltaTime_ = dt;
     Time::unscaledTime_ += dt;
+    if (gameSuspended_) {
+        // Covered by another screen: real time passes, the game's does not.
+        Time::deltaTime_ = 0.0f;
+        m.InputPhase(*this);
+        ForEachSubsystem(m.subsystems, "OnUIEvents", [](Subsystem& s) { s.OnUIEvents(); });
+        ForEachSubsystem(m.subsystems, "OnLateFrame", [](Subsystem& s) { s.OnLateFrame(0.0f); });
+        m.DestroyDoomed(*this);
+        return;
+    }
     const float scaled = dt * Time::timeScale();
     Time::deltaTime_ = scaled;
     Time::time_ += scaled;

@@ -121,6 +121,14 @@ public:
     /// every active object, enabled or not.
     void SendApplicationPause(bool paused);
 
+    /// The game is covered by another screen (a full-screen ad's): while it is, a frame runs only
+    /// the input phase (events, the main-thread queue, unscaled timers), the UI events, the
+    /// late-frame work with the sound held, the deferred destruction and the drawing. No game time
+    /// passes: no scene switch, Start, FixedUpdate, Update, sequence, scheduled call, animation,
+    /// LateUpdate or OnGUI runs until it is uncovered.
+    void SetGameSuspended(bool suspended) { gameSuspended_ = suspended; }
+    bool gameSuspended() const { return gameSuspended_; }
+
     // Lifecycle services used by objects and components (engine-internal).
     void QueueStart(Component* c);
     /// The Start pass: runs pending Starts, repeating until none is left (phase 2, and the scene
@@ -153,6 +161,7 @@ private:
     RuntimeOptions options_;
     std::unique_ptr<Impl> impl_;
     bool quitRequested_ = false;
+    bool gameSuspended_ = false;
 };
 
 // The original engine's static object operations.

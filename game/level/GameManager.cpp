@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/MediationManager.h"
+#include "game/ads/VeltoInitialize.h"
 #include "game/cameras/C_Camera.h"
 #include "game/level/LaunchTuning.h"
 #include "game/level/LevelEvents.h"
@@ -502,6 +503,7 @@ Coroutine GameManager::SuccessPanel() {
 void GameManager::watchvideolevelsucess(bool watcvideo) {
     if (watcvideo) {
         Prefs::SetInt(Keys::GameRestarted_, 0);
+        if (VeltoInitialize* velto = VeltoInitialize::instance.Get()) velto->Wheel = true;
         if (MediationManager* ads = Ads()) {
             ads->Wheel = true;
             ads->ShowAdmobRewardedVideo();
@@ -519,6 +521,7 @@ void GameManager::watchvideolevelsucess(bool watcvideo) {
 }
 
 void GameManager::coindublewatchvideo() {
+    if (VeltoInitialize* velto = VeltoInitialize::instance.Get()) velto->doubleCoins = true;
     if (MediationManager* ads = Ads()) {
         ads->doubleCoins = true;
         ads->ShowAdmobRewardedVideo();

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "game/ads/MediationManager.h"
+#include "game/ads/VeltoInitialize.h"
 #include "game/level/GameManager.h"
 #include "game/menus/MenuParts.h"
 #include "game/progress/Keys.h"
@@ -194,6 +195,7 @@ std::optional<std::string> car_upgrade_new::LevelKey() const {
 void car_upgrade_new::BeforeVideo() {
     showvideo = true;
     if (MediationManager* ads = MediationManager::Instance.Get()) ads->EngineCar = true;
+    if (VeltoInitialize* velto = VeltoInitialize::instance.Get()) velto->EngineCar = true;
 }
 
 void car_upgrade_new::Bought() {
@@ -222,6 +224,7 @@ void car_Boost_upgrade_new1::AtStart() {
 
 void car_Boost_upgrade_new1::BeforeVideo() {
     if (MediationManager* ads = MediationManager::Instance.Get()) ads->BoostCar = true;
+    if (VeltoInitialize* velto = VeltoInitialize::instance.Get()) velto->BoostCar = true;
 }
 
 void car_Boost_upgrade_new1::Bought() {

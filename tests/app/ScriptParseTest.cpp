@@ -100,6 +100,14 @@ TEST(ScriptParse, EveryCommandReadsItsWords) {
     EXPECT_EQ(c.op, Op::Clock);
     EXPECT_EQ(c.clock, TimeSpan::FromHours(24));
     EXPECT_EQ(One("clock -1d2h").clock, -TimeSpan::FromHours(26));
+
+    for (const char* action : {"complete", "close", "fail"}) {
+        c = One(std::string("ad ") + action);
+        EXPECT_EQ(c.op, Op::Ad);
+        EXPECT_EQ(c.name, action);
+    }
+    EXPECT_EQ(One("ad consent accept").name, "consent accept");
+    EXPECT_EQ(One("ad\tconsent  decline").name, "consent decline");
 }
 
 TEST(ScriptParse, LinesKeepTheirNumbersAndCommentsAndBlanksAreSkipped) {
@@ -178,6 +186,12 @@ TEST(ScriptParse, MalformedLinesAreRefusedWithTheirNumberAndWhy) {
         {"prefs set a int 1.5", 1, "is not a 32-bit integer"},
         {"prefs set a float 1e50", 1, "\"1e50\" is not a 32-bit float"},
         {"clock", 1, "expected \"clock +DURATION\""},
+        {"ad", 1, "expected \"ad complete|close|fail|consent accept|decline\""},
+        {"ad skip", 1, "expected \"ad complete"},
+        {"ad close now", 1, "expected \"ad complete"},
+        {"ad consent", 1, "expected \"ad complete"},
+        {"ad consent maybe", 1, "expected \"ad complete"},
+        {"ad Complete", 1, "expected \"ad complete"},
         {"clock +24", 1, "\"+24\" is not a duration"},
         {"clock +24h 1m", 1, "expected \"clock +DURATION\""},
         {std::string("wait 1\n\n# fine\ntap A\0B", 22), 4, "NUL"},

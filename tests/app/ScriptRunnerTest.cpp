@@ -11,6 +11,8 @@
 
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/ads/AdsService.h"
+#include "engine/ads/MobileAds.h"
 #include "engine/core/Component.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
@@ -260,6 +262,66 @@ TEST_F(ScriptRunnerTest, CheckRefusesUnknownScenesAndUnwritablePicturesBeforeThe
         "t.script:1: screenshot /nonexistent/folder/x.png: cannot write \"/nonexistent/folder/x.png\": No "
         "such file or directory");
     EXPECT_FALSE(std::filesystem::exists("/nonexistent/folder/x.png"));
+}
+
+TEST_F(ScriptRunnerTest, AdCommandsActOnWhatIsOnScreenAndFailWhenNothingIs) {
+    using namespace sling::ads;
+    std::string error;
+    AdsService& service = *AdsService::Current();
+    service.Configure(*AdsSettings::Parse("fill=1,latency=1", error));
+    auto video = RewardedAd::Create("unit");
+    int earned = 0, closed = 0, failed = 0;
+    video->OnUserEarnedReward += [&](AdObject*, const Reward*) { ++earned; };
+    video->OnAdClosed += [&](AdObject*, const EventArgs*) { ++closed; };
+    video->OnAdFailedToShow += [&](AdObject*, const AdErrorEventArgs*) { ++failed; };
+    auto show = [&] {
+        video->LoadAd(AdRequest::Builder().Build());
+        h.Frames(2);
+        video->Show();
+    };
+
+    struct Case {
+        const char* line;
+        int earned, closed, failed;
+    };
+    const Case cases[] = {
+        {"ad complete", 1, 1, 0},  // watched to its end at once: the reward, then the close
+        {"ad close", 0, 1, 0},     // closed early: nothing earned
+        {"ad fail", 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        earned = closed = failed = 0;
+        show();
+        ASSERT_EQ(service.onScreen(), OnScreen::Rewarded);
+        EXPECT_EQ(Play(c.line), 0);
+        EXPECT_EQ(frames, 1);  // the frame in which the game hears it
+        EXPECT_EQ(earned, c.earned);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(failed, c.failed);
+        EXPECT_EQ(service.onScreen(), OnScreen::Nothing);
+    }
+
+    // The consent dialog.
+    int dismissed = 0;
+    ConsentForm form;
+    form.Show([&](const FormError* e) { dismissed += e ? 100 : 1; });
+    EXPECT_EQ(Play("ad close"), 1);  // the form is no full-screen ad
+    EXPECT_EQ(h.Errors().back(), "t.script:1: ad close: only the consent form is on screen");
+    EXPECT_EQ(Play("ad consent accept"), 0);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(Prefs::GetInt(AdsService::kConsentKey), 3);
+
+    show();
+    EXPECT_EQ(Play("ad consent decline"), 1);
+    EXPECT_EQ(h.Errors().back(),
+              "t.script:1: ad consent decline: a full-screen ad is on screen, not the consent form");
+    service.Close();
+    h.ClearLog();
+    for (const char* line : {"ad complete", "ad close", "ad fail", "ad consent accept"}) {
+        EXPECT_EQ(Play(line), 1) << line;
+        EXPECT_EQ(h.Errors().back(), std::string("t.script:1: ") + line + ": no ad is on screen");
+    }
 }
 
 }  // namespace

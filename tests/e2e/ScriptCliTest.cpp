@@ -67,7 +67,7 @@ TEST_F(ScriptCliTest, BadScriptsAreRefusedWithStatusTwoBeforeAnythingRuns) {
          {},
          "error: s.txt:2: \"click\" is not a command (tap, drag, key, wait, until, expect, screenshot, "
          "prefs, "
-         "clock)"},
+         "clock, ad)"},
         {"malformed line in a window",
          "prefs set a int 1\nexpect visible Canvas\n",
          {"--window"},

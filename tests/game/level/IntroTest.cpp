@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdsService.h"
 #include "engine/anim/CutscenePlayer.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
@@ -58,10 +59,15 @@ TEST_F(IntroTest, TheFlyOverThenTheInstructionsWaitForTheConfirmation) {
     EXPECT_EQ(Joystick::svalue, 0.0f);
     Release();
 
+    const ads::AdsService::Requests beforePanel = ads::AdsService::Current()->requests();
     h.RunSeconds(4.5f);
     EXPECT_FALSE(Shown(gm().cutscecamnew)) << "the chase camera takes over";
     EXPECT_TRUE(Shown(gm().instructionpanel));
-    EXPECT_TRUE(h.Logged("ShowNativeBanner"));
+    // The bottom banner was asked for: the first ask of a run creates it (hidden).
+    const ads::AdsService::Requests& panel = ads::AdsService::Current()->requests();
+    EXPECT_EQ(panel.bottomBannerLoads - beforePanel.bottomBannerLoads + panel.bottomBannerShows -
+                  beforePanel.bottomBannerShows,
+              1);
     EXPECT_EQ(gm().a, 0);
 
     // The OK button waits for the typewriter: 2.55 s after the panel opened.
@@ -70,7 +76,9 @@ TEST_F(IntroTest, TheFlyOverThenTheInstructionsWaitForTheConfirmation) {
     h.RunSeconds(2.6f);
     ASSERT_TRUE(ok.gameObject()->activeInHierarchy());
     h.ClearLog();
+    const ads::AdsService::Requests beforeOk = ads::AdsService::Current()->requests();
     ok.Press();
+    const ads::AdsService::Requests& afterOk = ads::AdsService::Current()->requests();
     EXPECT_FALSE(Shown(gm().instructionpanel));
     EXPECT_EQ(gm().a, 1);
     EXPECT_TRUE(Shown(gm().pausebtn));
@@ -78,8 +86,9 @@ TEST_F(IntroTest, TheFlyOverThenTheInstructionsWaitForTheConfirmation) {
     EXPECT_EQ(
         test::LastRecordedEventTexts(h.dataDir(), 2),
         (std::vector<std::string>{"custom Jungle_Mode Start=4", "logger JungleModeStartLevelNumber: 4"}));
-    EXPECT_TRUE(h.Logged("HideNativeBanner"));
-    EXPECT_TRUE(h.Logged("ShowAdmobInterstial"));
+    EXPECT_EQ(afterOk.bottomBannerHides - beforeOk.bottomBannerHides, 1);
+    // None has loaded (the ads are off): the interstitial is asked for anew.
+    EXPECT_EQ(afterOk.interstitialLoads - beforeOk.interstitialLoads, 1);
     // Now the shot is the player's.
     Shoot(0, 150);
     EXPECT_EQ(Joystick::svalue, 150.0f);

@@ -156,14 +156,15 @@ TEST_F(ShotCycleTest, ThePaidShotCostsAHundredWhenTheBalanceHasIt) {
 
 TEST_F(ShotCycleTest, PauseFreezesTheGameAndResumeGoesOn) {
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
-    GameObject::Create("Ads")->AddComponent<MediationManager>();
+    MediationManager* ads = GameObject::Create("Ads")->AddComponent<MediationManager>();
+    ads->RequestNativeBanner();
     h.ClearLog();
     gm().pauseme();
     EXPECT_EQ(Time::timeScale(), 0.0f);
-    EXPECT_TRUE(h.Logged("ShowNativeBanner"));
+    EXPECT_TRUE(ads->nativebannerView0->shown());
     gm().Resume();
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_TRUE(h.Logged("HideNativeBanner"));
+    EXPECT_FALSE(ads->nativebannerView0->shown());
 }
 
 class NextShotOfferTest : public test::GameSceneTest {

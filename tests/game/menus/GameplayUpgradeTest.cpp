@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/MediationManager.h"
@@ -191,6 +192,7 @@ TEST_F(GameplayUpgradeTest, ShortOfCoinsEachButtonOffersAVideoGreyedOut) {
     }
     // The press itself, were it made, asks for the video and changes nothing yet.
     h.ClearLog();
+    const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
     Upgrade("Engine").UpgradeEngine();
     Upgrade("Boost").UpgradeEngine();
     Upgrade("BonusUpgrade").UpgradeEngine();
@@ -198,7 +200,8 @@ TEST_F(GameplayUpgradeTest, ShortOfCoinsEachButtonOffersAVideoGreyedOut) {
     EXPECT_TRUE(ads.BoostCar);
     EXPECT_TRUE(Upgrade("Engine").showvideo);
     EXPECT_TRUE(Upgrade("BonusUpgrade").showvideo);
-    EXPECT_EQ(h.CountLogged("ShowAdmobRewardedVideo"), 3);
+    // Nothing is loaded (the ads are off), so each asks for a new video.
+    EXPECT_EQ(ads::AdsService::Current()->requests().rewardedLoads - videosBefore, 3);
     EXPECT_EQ(Prefs::GetInt(Keys::TotalScore(0)), 99);
     EXPECT_EQ(car_upgrade_new::instance->carlevel, 0);
 

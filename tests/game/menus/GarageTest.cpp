@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
+#include "engine/ads/AdsService.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/MediationManager.h"
@@ -316,9 +317,11 @@ TEST_F(GarageTest, TheCoinVideosAskForACoinVideo) {
         SCOPED_TRACE(p.picker);
         shop::v = false;
         h.ClearLog();
+        const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
         p.watch();
         EXPECT_TRUE(shop::v) << "the reward dispatch grants a coin video's coins for it";
-        EXPECT_EQ(h.CountLogged("MediationManager.ShowAdmobRewardedVideo"), 1) << h.LogText();
+        // None is loaded (the ads are off): the call asks for a new one.
+        EXPECT_EQ(ads::AdsService::Current()->requests().rewardedLoads - videosBefore, 1) << h.LogText();
     }
 }
 

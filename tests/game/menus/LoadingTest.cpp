@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Prefs.h"
 #include "engine/platform/Platform.h"
@@ -83,9 +84,13 @@ TEST_F(LoadingTest, ShowsTheVersionAndAsksForTheTopBannerWhenCreated) {
         SCOPED_TRACE(version);
         Platform::SetVersion(version);
         h.ClearLog();
+        const ads::AdsService::Requests before = ads::AdsService::Current()->requests();
         ASSERT_TRUE(Open("modes", 0.1f)) << h.lastError();
         EXPECT_EQ(Get<Text>("Canvas/Panel/Version").text, version);
-        EXPECT_EQ(h.CountLogged("MediationManager.ShowTopBanner"), 1);
+        // The first screen of a run creates the top banner (hidden); the next shows it.
+        const ads::AdsService::Requests& after = ads::AdsService::Current()->requests();
+        EXPECT_EQ(after.topBannerLoads - before.topBannerLoads + after.topBannerShows - before.topBannerShows,
+                  1);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ads/AdsService.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Prefab.h"
@@ -110,6 +111,7 @@ TEST_F(MainMenuTest, TheIntroBarFillsShowsTheVersionAndBringsTheMenu) {
     EXPECT_EQ(bar.fillAmount(), 0.0f);
     EXPECT_EQ(At("Loading/Version").GetComponent<Text>()->text, "1.4.2");
     h.RunSeconds(1.0f);
+    const ads::AdsService::Requests before = ads::AdsService::Current()->requests();
     EXPECT_NEAR(bar.fillAmount(), 0.6f, 0.02f);
     EXPECT_TRUE(Shown("Loading"));
     EXPECT_FALSE(Shown("MainPanel"));
@@ -118,7 +120,9 @@ TEST_F(MainMenuTest, TheIntroBarFillsShowsTheVersionAndBringsTheMenu) {
     EXPECT_FALSE(Shown("Loading"));
     EXPECT_TRUE(Shown("MainPanel"));
     EXPECT_TRUE(ClaimButtonShown()) << "the time reward's button comes with the menu";
-    EXPECT_TRUE(h.Logged("ShowTopBanner"));
+    // The menu's start asked for the top banner (the first ask of a run creates it).
+    const ads::AdsService::Requests& asked = ads::AdsService::Current()->requests();
+    EXPECT_EQ(asked.topBannerLoads - before.topBannerLoads + asked.topBannerShows - before.topBannerShows, 1);
     Platform::SetVersion("");
 }
 
@@ -287,9 +291,10 @@ TEST_F(MainMenuTest, EveryButtonIsBoundAndThePanelsOpenAndClose) {
     EXPECT_FALSE(Shown("Shop/NotLoaded"));
     // A coin video asked for marks the next rewarded video as one.
     EXPECT_FALSE(shop::v);
+    const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
     shop::ins->watchvide();
     EXPECT_TRUE(shop::v);
-    EXPECT_TRUE(h.Logged("MediationManager.ShowAdmobRewardedVideo"));
+    EXPECT_EQ(ads::AdsService::Current()->requests().rewardedLoads - videosBefore, 1);  // none loaded: asked
 }
 
 TEST_F(MainMenuTest, TheEntryLoadsTheMainMenuInTheBackground) {

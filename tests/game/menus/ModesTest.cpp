@@ -7,6 +7,7 @@
 
 #include "engine/core/Prefs.h"
 #include "engine/ui/Canvas.h"
+#include "game/ads/MediationManager.h"
 #include "game/menus/modes.h"
 #include "game/progress/Keys.h"
 #include "support/RecordedEvents.h"
@@ -52,11 +53,12 @@ TEST_F(ModesTest, TheScreenAndTheSelectorAskForTheTopBanner) {
         SCOPED_TRACE(scene);
         ASSERT_TRUE(h.OpenSceneText(
             R"({"objects": [{"name": "Ads", "components": [{"type": "MediationManager"}]}]})", "boot"));
-        GameObject* ads = &At("Ads");
-        DontDestroyOnLoad(ads);
+        // The ad manager keeps itself across scene loads.
+        GameObject* ads = MediationManager::Instance->gameObject();
         h.ClearLog();
         ASSERT_TRUE(h.OpenScene(scene)) << h.lastError();
-        EXPECT_TRUE(h.Logged("MediationManager.ShowTopBanner")) << h.LogText();
+        ASSERT_NE(MediationManager::Instance->bannerView0, nullptr);  // the first ask creates it
+        EXPECT_EQ(MediationManager::Instance->bannerView0->position(), sling::ads::AdPosition::Top);
         Destroy(ads);
         h.Frame();
     }
