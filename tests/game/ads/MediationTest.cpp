@@ -5,6 +5,7 @@
 // component and load-failure line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "game/ads/MediationManager.h"
 #include "game/ads/VeltoInitialize.h"
 #include "support/Harness.h"
+#include "support/RecordedEvents.h"
 
 namespace {
 
@@ -325,17 +327,17 @@ TEST_F(MediationTest, EachPaidImpressionIsLoggedInUSDWithItsMicroUnits) {
         {&MediationManager::RewardedAd_OnPaidEvent, "RewardedAd"},
     };
     for (const Case& c : cases) {
-        h.ClearLog();
+        const size_t before = test::RecordedEventTexts(h.dataDir()).size();
         AdValueEventArgs paid;
         paid.adValue.value = 5'000'000'123;  // past 32 bits
-        paid.adValue.currencyCode = "EUR";   // still logged as USD, unconverted
+        paid.adValue.currencyCode = "EUR";   // still recorded as USD, unconverted
         (m->*c.handler)(nullptr, &paid);
-        (m->*c.handler)(nullptr, nullptr);  // an event without arguments logs nothing
-        EXPECT_EQ(h.CountLogged("ad_impression"), 1) << c.format;
-        EXPECT_TRUE(
-            h.Logged(std::string("analytics event: ad_impression ad_platform=localtestads ad_format=") +
-                     c.format + " currency=USD value=5000000123"))
-            << h.LogText();
+        (m->*c.handler)(nullptr, nullptr);  // an event without arguments records nothing
+        const auto texts = test::RecordedEventTexts(h.dataDir());
+        ASSERT_EQ(texts.size(), before + 1) << c.format;
+        EXPECT_EQ(texts.back(),
+                  std::string("logger ad_impression ad_platform=\"localtestads\" ad_format=\"") + c.format +
+                      "\" currency=\"USD\" value=5000000123");
     }
 }
 
@@ -353,9 +355,13 @@ TEST_F(MediationTest, TheServicesPaidEventsReachTheLoggerForEachPlacementShown) 
     m->ShowAdmobRewardedVideo();
     h.Frames(2);
     s.Close();
-    for (const char* format : {"bannerAd", "NativeBanner", "interstitial", "RewardedAd"})
-        EXPECT_TRUE(h.Logged(std::string("ad_format=") + format + " currency=USD value=")) << format << "\n"
-                                                                                           << h.LogText();
+    const auto texts = test::RecordedEventTexts(h.dataDir());
+    for (const char* format : {"bannerAd", "NativeBanner", "interstitial", "RewardedAd"}) {
+        const std::string paid = std::string("ad_format=\"") + format + "\" currency=\"USD\" value=";
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+            return t.find(paid) != std::string::npos;
+        })) << format;
+    }
 }
 
 // ---- the second network --------------------------------------------------------------------------
