@@ -9,10 +9,10 @@
 #include "game/cameras/VehicleCamera.h"
 #include "game/level/BalanceGate.h"
 #include "game/level/CarLogic.h"
+#include "game/level/CourseAim.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/KeyboardShot.h"
-#include "game/level/CourseAim.h"
 #include "game/level/LevelCompleteTrigger.h"
 #include "game/level/LevelPickups.h"
 #include "game/level/NextShotLife.h"
@@ -48,6 +48,7 @@
 #include "game/props/Projectile.h"
 #include "game/props/Route.h"
 #include "game/props/TriangleExplosion.h"
+#include "game/rewards/DailyRewardManage.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
 #include "game/vehicle/C_CoursePieces.h"
@@ -144,6 +145,7 @@ void RegisterGameTypes() {
     RegisterType<TW_Regular>();
     // Later parts the shot already calls.
     RegisterType<MediationManager>();
+    RegisterType<DailyRewardManage>();
     RegisterType<TimeReward>();
     RegisterType<LevelSelection>();
     RegisterType<LevelSelection1>();

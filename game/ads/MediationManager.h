@@ -23,6 +23,7 @@ public:
     void HideNativeBanner();
     void ShowAdmobInterstial();
     void ShowAdmobRewardedVideo();
+    void HandleUserEarnedReward();
 
     static void Reflect(sling::TypeBuilder<MediationManager>& t);
 };
