@@ -282,7 +282,7 @@ Obj Shop() {
 }
 
 /// One day tile of the ladder: its picture and claim button, then (its first child, hidden once the
-/// day is claimed) the coins with a ring that turns while the day can be claimed, and the day's name.
+/// day is claimed) the coins on a star that turns while the day can be claimed, and the day's name.
 Obj DayTile(int day, int coins) {
     const bool last = day == 7;
     const float x = static_cast<float>(day - 4) * 148;
@@ -291,7 +291,7 @@ Obj DayTile(int day, int coins) {
     tile.Add(Comp("Button", {{"onClick", {Ui::Call(kDaily, "AvailDailyReward")}}}));
     Ui::GreyWhenOff(tile);
     Obj reward = Ui::Rect("Reward", {0.5f, 0.5f}, {0, -6}, {136, 150});
-    Obj shine = Ui::Icon("Shine", {0.5f, 0.5f}, {0, 18}, 92, "ring", kGold);
+    Obj shine = Ui::Icon("Shine", {0.5f, 0.5f}, {0, 18}, 104, "star", {1.0f, 0.86f, 0.3f, 0.7f});
     shine.Add(Comp("RotateObjectC", {{"enabled", false}, {"rotateX", 0}, {"rotateY", 0}, {"rotateZ", -90}}));
     reward.Child(shine);
     reward.Child(Ui::Icon("Coin", {0.5f, 0.5f}, {0, 18}, 62, "coin"));
@@ -320,18 +320,19 @@ Obj DailyReward() {
 
     Popup panel(root + "/Panel", {1100, 500}, "DAILY REWARD");
     panel.Close({Ui::SetActive(panel.path, false), Ui::SetActive("Canvas/MainPanel/DailyButton", true)});
-    // The countdown to the next day: a ring that empties over the day, and the time left.
+    // The countdown to the next day: a gold disc that empties over the day, and the time left.
     Obj next = Ui::Rect("Next", {0.5f, 1}, {0, -112}, {520, 56});
-    Obj ring = Ui::Image("Ring", {0.5f, 0.5f}, {-200, 0}, {54, 54}, "circle", kGold, false);
+    next.Child(Ui::Icon("Track", {0.5f, 0.5f}, {-190, 0}, 54, "circle", {0.05f, 0.08f, 0.18f}));
+    Obj ring = Ui::Image("Ring", {0.5f, 0.5f}, {-190, 0}, {54, 54}, "circle", kGold, false);
     ring.j["components"][1]["imageType"] = "Filled";
     ring.j["components"][1]["fillMethod"] = "Radial360";
     ring.j["components"][1]["fillOrigin"] = 2;
     ring.j["components"][1]["fillAmount"] = 1;
-    ring.Child(Ui::Icon("Clock", {0.5f, 0.5f}, {0, 0}, 34, "clock", kBox));
     next.Child(ring);
+    next.Child(Ui::Icon("Clock", {0.5f, 0.5f}, {-190, 0}, 34, "clock"));
     next.Child(
         Ui::Label("Caption", {0.5f, 0.5f}, {-40, 0}, {230, 40}, "NEXT DAY IN", 24, kSoft, "MiddleRight"));
-    next.Child(Ui::Label("Timer", {0.5f, 0.5f}, {100, 0}, {200, 40}, "0 : 0 : 0", 28, kGold, "MiddleLeft"));
+    next.Child(Ui::Label("Timer", {0.5f, 0.5f}, {190, 0}, {200, 40}, "0 : 0 : 0", 28, kGold, "MiddleLeft"));
     panel.Add(next);
     Obj days = Ui::Rect("Days", {0.5f, 0.5f}, {0, 0}, {1060, 240});
     for (int day = 1; day <= 7; ++day) days.Child(DayTile(day, coins[day - 1]));
@@ -341,7 +342,7 @@ Obj DailyReward() {
     d.Child(panel.obj);
 
     Popup claimed(root + "/Claimed", {520, 320}, "DAILY REWARD");
-    claimed.Add(Ui::Icon("Coin", {0.5f, 0.5f}, {-170, 15}, 64, "coin"));
+    claimed.Add(Ui::Icon("Coin", {0.5f, 0.5f}, {-200, 15}, 64, "coin"));
     claimed.Add(Ui::Label("Text", {0.5f, 0.5f}, {30, 15}, {340, 50}, "You Got 100 Coins", 32, kGold));
     claimed.Ok({Ui::SetActive(claimed.path, false)});
     d.Child(claimed.obj);
