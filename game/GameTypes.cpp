@@ -1,8 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/core/Reflection.h"
-#include "game/ads/InitWithDefault.h"
 #include "game/ads/GDPRScript.h"
+#include "game/ads/InitWithDefault.h"
 #include "game/ads/MediationManager.h"
 #include "game/ads/VeltoInitialize.h"
 #include "game/cameras/C_Camera.h"
@@ -51,6 +51,7 @@
 #include "game/props/Projectile.h"
 #include "game/props/Route.h"
 #include "game/props/TriangleExplosion.h"
+#include "game/rewards/DailyRewardManage.h"
 #include "game/rewards/FortuneWheel.h"
 #include "game/rewards/TimeReward.h"
 #include "game/vehicle/C_CarController.h"
@@ -151,6 +152,7 @@ void RegisterGameTypes() {
     RegisterType<InitWithDefault>();
     RegisterType<GDPRScript>();
     RegisterType<VeltoInitialize>();
+    RegisterType<DailyRewardManage>();
     RegisterType<TimeReward>();
     // The fortune wheel.
     RegisterType<Spinwright::FortuneWheelConfig>();

@@ -30,9 +30,6 @@ void HideObjectOf(Component* part) {
     if (part) part->gameObject()->SetActive(false);
 }
 
-/// The fade of a button that takes no press.
-constexpr float kGreyedAlpha = 0.55f;
-
 }  // namespace
 
 namespace UpgradeTable {
@@ -132,11 +129,11 @@ void GameplayUpgrade::ShowTopLevel() {
 }
 
 void GameplayUpgrade::ShowOfferState() {
+    // The video offer is pressed like a sale; the group only ever shows the button whole.
     auto* group = GetComponent<CanvasGroup>();
     if (!group) return;
-    bool pressable = !OffersVideo();
-    group->interactable = pressable;
-    group->alpha = pressable ? 1.0f : kGreyedAlpha;
+    group->interactable = true;
+    group->alpha = 1.0f;
 }
 
 void GameplayUpgrade::UpgradeEngine() {

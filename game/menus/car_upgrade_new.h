@@ -4,8 +4,8 @@
 // offer of a rewarded video. Engine and boost purchases write the launch multipliers "newmotor" and
 // "newBost" from the level table below; boost and bonus levels add to the car's boost time.
 //
-// Rewarded videos are not shown yet, so while a button can only offer a video it is greyed out and
-// takes no press (through a canvas group on the button); the press itself still asks for the video.
+// A button that can only offer a video takes presses like a sale: the press sets the reward selector
+// and asks for the video, and the reward dispatch grants the level when the video completes.
 #pragma once
 
 #include <memory>

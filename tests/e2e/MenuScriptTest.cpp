@@ -1,7 +1,7 @@
 // The menus played through their screens by the script driver, from a fresh store: the scripts are
 // in tests/data/script/menus, each a run a player makes (a first level through every screen, a
-// purchase in the garage, the coin-video limit, a reset, the way to a level with the keys alone);
-// the store is checked after each run.
+// purchase in the garage, the coin-video limit, the daily reward's ladder, a reset, the way to a level with
+// the keys alone); the store is checked after each run.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
         MenuRun{
             "garage-buy", "inapp", {{"car1", "1"}, {"car2", "1"}, {"car3", "1"}, {"TotalModeSCore", "0"}}},
         MenuRun{"coin-video-limit", "entry", {{"watchv", "0"}, {"watchtime", "0"}}},
+        // Seven claims a day apart by the game clock; the seventh removes "Days", and no tile opens
+        // again in the same run.
+        MenuRun{"daily-reward", "entry", {{"TotalModeSCore", "3100"}, {"Days", nullptr}}},
         // Everything the run stored before the reset is gone; the privacy prompt came back.
         MenuRun{"reset", "entry", {{"TotalModeSCore", nullptr}, {"Tutorial", nullptr}}},
         // The keys alone, Escape going back on every screen; the reset it cancelled wiped nothing.

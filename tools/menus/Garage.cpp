@@ -235,11 +235,10 @@ Obj CoinBox() {
     return p;
 }
 
-/// The coin video at the top right, beside the balance: greyed until videos are shown.
+/// The coin video at the top right, beside the balance.
 Obj FreeCoins(const std::string& target) {
-    Obj b = Ui::IconButton("FreeCoins", {1, 1}, {-370, -52}, {200, 56}, "video", "FREE COINS",
-                           {Ui::Call(target, "WatchVideo")}, kBlue, 18);
-    return Ui::Disabled(b);
+    return Ui::IconButton("FreeCoins", {1, 1}, {-370, -52}, {200, 56}, "video", "FREE COINS",
+                          {Ui::Call(target, "WatchVideo")}, kBlue, 18);
 }
 
 /// The back button and the screen's title at the top left; the panel is at `path`.

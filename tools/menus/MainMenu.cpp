@@ -1,8 +1,11 @@
 // The "mainmenu" screen (build index 1). On a first start the privacy prompt is up; accepting it (or,
 // on every later start, the prompt itself) brings the intro bar, which fills and brings the main
-// panel: the title, play, the coin shop, the coin video (greyed until videos exist) with its daily
-// countdown, reset behind a confirmation, rate-us, the music toggle, exit, the sibling games and the
-// time reward's button. The one-time tutorial overlay comes up over the panel on the first visit.
+// panel: the title, play, the coin shop, the coin video with its daily countdown, reset behind a
+// confirmation, rate-us, the music toggle, exit, the sibling games, the time reward's button and the
+// daily reward's. The one-time tutorial overlay comes up over the panel on the first visit.
+//
+// The daily reward's ladder is a panel of seven day tiles over the main panel, with the countdown to
+// the next day at its top; a claim closes it and brings the claim's message.
 //
 // The top banner's place, 320 x 50 at the top centre, stays free: the main menu shows the banner.
 // The time reward's panel (on the persistent time-reward object, a canvas above this one) stands at
@@ -21,6 +24,7 @@ const char* const kCommentBody = "Hello! Here is what I think of Sling Stunt & w
 
 const std::string kMenu = "Canvas/MainPanel#MainMenu";
 const std::string kShop = "Canvas/Shop#shop";
+const std::string kDaily = "Canvas/DailyReward#DailyRewardManage";
 const Color kNight{0.05f, 0.07f, 0.15f};
 const Color kGrey{0.42f, 0.46f, 0.56f};
 const Color kSoft{0.75f, 0.8f, 0.92f};
@@ -38,12 +42,9 @@ Obj Centred(const std::string& name, sling::Vector2 pos, sling::Vector2 size, co
     return o;
 }
 
-/// A button that needs a rewarded video: greyed and not pressable until videos exist. The lock of
-/// the daily limit sets the button's own flag; the group above keeps it from ever being pressed.
+/// A coin-video button: the lock of the daily limit turns its own flag off, and it greys out.
 Obj& NeedsVideo(Obj& button) {
-    Ui::GreyWhenOff(button);
-    button.Add(Comp("CanvasGroup", {{"alpha", 0.55}, {"interactable", false}}));
-    return button;
+    return Ui::GreyWhenOff(button);
 }
 
 /// A button for a page the game does not have: greyed out.
@@ -175,6 +176,12 @@ Obj MainPanel() {
                               {Ui::Call(kMenu, "crospromo1")}, kBlue, 22);
     p.Child(PageButton(more, kSiblingGamePage));
 
+    // Right: the daily reward's button, opposite the time reward's.
+    Obj daily = Ui::Round("DailyButton", {1, 0.5f}, {-100, 20}, 96, "star",
+                          {Ui::Call(kDaily, "dailyrewardbtn"), Pressed("DailyReward")}, kGreen);
+    daily.Child(Ui::Label("Caption", {0.5f, 0}, {0, -22}, {180, 28}, "DAILY REWARD", 20));
+    p.Child(daily);
+
     p.Child(Tutorial());
     return p.Inactive();
 }
@@ -274,6 +281,74 @@ Obj Shop() {
     return s;
 }
 
+/// One day tile of the ladder: its picture and claim button, then (its first child, hidden once the
+/// day is claimed) the coins on a star that turns while the day can be claimed, and the day's name.
+Obj DayTile(int day, int coins) {
+    const bool last = day == 7;
+    const float x = static_cast<float>(day - 4) * 148;
+    Obj tile = Ui::Image("Day" + std::to_string(day), {0.5f, 0.5f}, {x, -20}, {136, 200}, "panel",
+                         last ? Color{0.9f, 0.55f, 0.12f} : Color{0.2f, 0.42f, 0.82f});
+    tile.Add(Comp("Button", {{"onClick", {Ui::Call(kDaily, "AvailDailyReward")}}}));
+    Ui::GreyWhenOff(tile);
+    Obj reward = Ui::Rect("Reward", {0.5f, 0.5f}, {0, -6}, {136, 150});
+    Obj shine = Ui::Icon("Shine", {0.5f, 0.5f}, {0, 18}, 104, "star", {1.0f, 0.86f, 0.3f, 0.7f});
+    shine.Add(Comp("RotateObjectC", {{"enabled", false}, {"rotateX", 0}, {"rotateY", 0}, {"rotateZ", -90}}));
+    reward.Child(shine);
+    reward.Child(Ui::Icon("Coin", {0.5f, 0.5f}, {0, 18}, 62, "coin"));
+    reward.Child(Ui::Label("Amount", {0.5f, 0.5f}, {0, -50}, {130, 36}, std::to_string(coins), 28, kGold));
+    tile.Child(reward);
+    tile.Child(Ui::Label("Name", {0.5f, 1}, {0, -22}, {130, 30}, "DAY " + std::to_string(day), 22));
+    return tile;
+}
+
+/// The daily reward: the ladder's panel (opened by the main panel's button) and the claim's message.
+Obj DailyReward() {
+    const std::string root = "Canvas/DailyReward";
+    const int coins[] = {100, 200, 300, 400, 500, 600, 1000};
+    Obj d = Ui::Stretch("DailyReward");
+    ordered_json tiles = ordered_json::array();
+    for (int day = 1; day <= 7; ++day) tiles.push_back(root + "/Panel/Box/Days/Day" + std::to_string(day));
+    d.Add(Comp("DailyRewardManage", {{"myImage", root + "/Panel/Box/Next/Ring#Image"},
+                                     {"panell", root + "/Panel"},
+                                     {"timer", root + "/Panel/Box/Next/Timer#Text"},
+                                     {"DayCoin", root + "/Panel/Box/Days"},
+                                     {"claimText", root + "/Claimed/Box/Text#Text"},
+                                     {"claimed", "sprite:ui/check"},
+                                     {"b", tiles},
+                                     {"claimcoinimage", root + "/Claimed"},
+                                     {"dailybtn", "Canvas/MainPanel/DailyButton"}}));
+
+    Popup panel(root + "/Panel", {1100, 500}, "DAILY REWARD");
+    panel.Close({Ui::SetActive(panel.path, false), Ui::SetActive("Canvas/MainPanel/DailyButton", true)});
+    // The countdown to the next day: a gold disc that empties over the day, and the time left.
+    Obj next = Ui::Rect("Next", {0.5f, 1}, {0, -112}, {520, 56});
+    next.Child(Ui::Icon("Track", {0.5f, 0.5f}, {-190, 0}, 54, "circle", {0.05f, 0.08f, 0.18f}));
+    Obj ring = Ui::Image("Ring", {0.5f, 0.5f}, {-190, 0}, {54, 54}, "circle", kGold, false);
+    ring.j["components"][1]["imageType"] = "Filled";
+    ring.j["components"][1]["fillMethod"] = "Radial360";
+    ring.j["components"][1]["fillOrigin"] = 2;
+    ring.j["components"][1]["fillAmount"] = 1;
+    next.Child(ring);
+    next.Child(Ui::Icon("Clock", {0.5f, 0.5f}, {-190, 0}, 34, "clock"));
+    next.Child(
+        Ui::Label("Caption", {0.5f, 0.5f}, {-40, 0}, {230, 40}, "NEXT DAY IN", 24, kSoft, "MiddleRight"));
+    next.Child(Ui::Label("Timer", {0.5f, 0.5f}, {190, 0}, {200, 40}, "0 : 0 : 0", 28, kGold, "MiddleLeft"));
+    panel.Add(next);
+    Obj days = Ui::Rect("Days", {0.5f, 0.5f}, {0, 0}, {1060, 240});
+    for (int day = 1; day <= 7; ++day) days.Child(DayTile(day, coins[day - 1]));
+    panel.Add(days);
+    panel.Add(Ui::Label("Hint", {0.5f, 0}, {0, 44}, {1000, 28},
+                        "Claim a reward every day: day 7 pays 1000 coins!", 20, kSoft));
+    d.Child(panel.obj);
+
+    Popup claimed(root + "/Claimed", {520, 320}, "DAILY REWARD");
+    claimed.Add(Ui::Icon("Coin", {0.5f, 0.5f}, {-200, 15}, 64, "coin"));
+    claimed.Add(Ui::Label("Text", {0.5f, 0.5f}, {30, 15}, {340, 50}, "You Got 100 Coins", 32, kGold));
+    claimed.Ok({Ui::SetActive(claimed.path, false)});
+    d.Child(claimed.obj);
+    return d;
+}
+
 Obj ResetConfirm() {
     Popup r("Canvas/ResetConfirm", {600, 340}, "RESET PROGRESS?", Color::white());
     r.Add(Centred("Text", {0, 20}, {500, 90},
@@ -335,6 +410,7 @@ bool Write(const std::string& root) {
     canvas.Child(Flat("Shade", {kNight.r, kNight.g, kNight.b, 0.35f}, false));
     canvas.Child(MainPanel());
     canvas.Child(TimeRewardFrame());
+    canvas.Child(DailyReward());
     canvas.Child(Shop());
     canvas.Child(ResetConfirm());
     canvas.Child(RateUs());

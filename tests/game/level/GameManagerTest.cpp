@@ -138,16 +138,18 @@ TEST_F(GameManagerTest, HandHintsAfterTwoFailures) {
         ASSERT_TRUE(OpenLevel(c.mode, c.level, 0)) << h.lastError();
         car_upgrade_new::instance->carlevel = c.engineLevel;
         car_Boost_upgrade_new1::instance->carlevel = c.boostLevel;
-        // Without the car's coins the upgrade buttons only offer a video, greyed out, and get no
-        // hands; once they sell, the rows decide.
-        gm().CheckHands();
-        EXPECT_FALSE(gm().enginehand->activeSelf());
-        EXPECT_FALSE(gm().boosthand->activeSelf());
-        Prefs::SetInt(Keys::TotalScore(0), 1000);
-        h.Frame();
-        gm().CheckHands();
-        EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
-        EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
+        // Without the car's coins the upgrade buttons offer a video, which is pressed like a sale:
+        // the rows decide either way.
+        for (int coins : {0, 1000}) {
+            SCOPED_TRACE(coins);
+            Prefs::SetInt(Keys::TotalScore(0), coins);
+            h.Frame();
+            gm().enginehand->SetActive(false);
+            gm().boosthand->SetActive(false);
+            gm().CheckHands();
+            EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
+            EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
+        }
     }
 }
 

@@ -44,18 +44,23 @@ TEST_F(SceneButtonsTest, EveryButtonOfEverySceneIsBound) {
 }
 
 TEST_F(SceneButtonsTest, WhatNeedsAVideoOrAShopIsGreyedOut) {
-    // The car has no coins yet, so the upgrade buttons can only offer a video.
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
     h.Frame();
-    for (const char* path :
-         {"Hud/SkipButton", "FailPopup/Box/SkipLevel", "SkipPanel/Box/Watch", "Hud/UpgradePanel/Engine",
-          "Hud/UpgradePanel/Boost", "Hud/UpgradePanel/BonusUpgrade"}) {
+    for (const char* path : {"Hud/SkipButton", "FailPopup/Box/SkipLevel", "SkipPanel/Box/Watch"}) {
         SCOPED_TRACE(path);
         Button& b = At(path);
         EXPECT_FALSE(b.IsInteractable());
         auto* group = b.gameObject()->GetComponent<CanvasGroup>();
         ASSERT_NE(group, nullptr);
         EXPECT_LT(group->alpha, 1.0f);
+    }
+    // The car has no coins yet, so the upgrade buttons offer a video: pressed like a sale.
+    for (const char* path :
+         {"Hud/UpgradePanel/Engine", "Hud/UpgradePanel/Boost", "Hud/UpgradePanel/BonusUpgrade"}) {
+        SCOPED_TRACE(path);
+        Button& b = At(path);
+        EXPECT_TRUE(b.IsInteractable());
+        EXPECT_EQ(b.gameObject()->GetComponent<CanvasGroup>()->alpha, 1.0f);
     }
 }
 

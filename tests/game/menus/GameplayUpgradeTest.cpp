@@ -1,6 +1,6 @@
 // The gameplay scene's upgrade buttons before the shot: the level-to-multiplier table, the price
 // rule by mode, what a purchase writes, the last level's button, the bonus kept per mode and level,
-// the boost time the stored levels add, the video offer (greyed while videos are not shown) and the
+// the boost time the stored levels add, the video offer (pressed like a sale) and the
 // top-level look of a level past the price list.
 #include <gtest/gtest.h>
 
@@ -177,25 +177,22 @@ TEST_F(GameplayUpgradeTest, StoredBoostAndBonusLevelsAddToTheBoostTime) {
     }
 }
 
-TEST_F(GameplayUpgradeTest, ShortOfCoinsEachButtonOffersAVideoGreyedOut) {
+TEST_F(GameplayUpgradeTest, ShortOfCoinsEachButtonOffersAVideo) {
     CarCoins(0, 0, 99);
     ASSERT_TRUE(Open(0, 2)) << h.lastError();
     MediationManager& ads = Ads();
+    h.ClearLog();
+    const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
     for (const char* kind : {"Engine", "Boost", "BonusUpgrade"}) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(Price(kind), "Watch Video");
         EXPECT_EQ(ImageAt(kPanel + kind + "/Coin").sprite, Upgrade(kind).watchvieosprite);
         EXPECT_TRUE(Shown(kPanel + kind + "/Video"));
-        EXPECT_FALSE(ButtonAt(kPanel + kind).IsInteractable());
-        EXPECT_LT(At(kPanel + kind).GetComponent<CanvasGroup>()->alpha, 1.0f);
-        EXPECT_FALSE(Tap(kPanel + kind));
+        EXPECT_TRUE(ButtonAt(kPanel + kind).IsInteractable());
+        EXPECT_EQ(At(kPanel + kind).GetComponent<CanvasGroup>()->alpha, 1.0f);
+        // The press asks for the video and changes nothing yet.
+        EXPECT_TRUE(Tap(kPanel + kind));
     }
-    // The press itself, were it made, asks for the video and changes nothing yet.
-    h.ClearLog();
-    const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
-    Upgrade("Engine").UpgradeEngine();
-    Upgrade("Boost").UpgradeEngine();
-    Upgrade("BonusUpgrade").UpgradeEngine();
     EXPECT_TRUE(ads.EngineCar);
     EXPECT_TRUE(ads.BoostCar);
     EXPECT_TRUE(Upgrade("Engine").showvideo);

@@ -291,34 +291,25 @@ TEST_F(GarageTest, BackLeadsToTheMainMenu) {
     EXPECT_EQ(SceneName(), "mainmenu");
 }
 
-TEST_F(GarageTest, TheCoinVideosAreGreyedOut) {
-    Open();
-    for (const char* path : {"Canvas/CarPanel/FreeCoins", "Canvas/SlingPanel/FreeCoins"}) {
-        SCOPED_TRACE(path);
-        EXPECT_FALSE(ButtonAt(path).IsInteractable());
-        auto* group = At(path).GetComponent<CanvasGroup>();
-        ASSERT_NE(group, nullptr);
-        EXPECT_LT(group->alpha, 1.0f);
-    }
-}
-
-TEST_F(GarageTest, TheCoinVideosAskForACoinVideo) {
-    // Greyed today; called as their buttons will call them once videos are real.
+TEST_F(GarageTest, TheCoinVideosAskForACoinVideoWhenTapped) {
     Open();
     GameObject::Create("Ads")->AddComponent<MediationManager>();
-    ASSERT_TRUE(Tap(kCarPanel + "Select"));
-    ASSERT_TRUE(sling_selection::instance);
     const struct {
         const char* picker;
-        void (*watch)();
-    } pickers[] = {{"car picker", [] { InApp::instance->WatchVideo(); }},
-                   {"sling picker", [] { sling_selection::instance->WatchVideo(); }}};
+        const char* button;
+    } pickers[] = {{"car picker", "Canvas/CarPanel/FreeCoins"},
+                   {"sling picker", "Canvas/SlingPanel/FreeCoins"}};
     for (const auto& p : pickers) {
         SCOPED_TRACE(p.picker);
+        if (p.button == pickers[1].button) {
+            ASSERT_TRUE(Tap(kCarPanel + "Select"));
+            ASSERT_TRUE(sling_selection::instance);
+        }
+        EXPECT_EQ(At(p.button).GetComponent<CanvasGroup>(), nullptr) << "nothing greys it out";
         shop::v = false;
         h.ClearLog();
         const int videosBefore = ads::AdsService::Current()->requests().rewardedLoads;
-        p.watch();
+        ASSERT_TRUE(Tap(p.button));
         EXPECT_TRUE(shop::v) << "the reward dispatch grants a coin video's coins for it";
         // None is loaded (the ads are off): the call asks for a new one.
         EXPECT_EQ(ads::AdsService::Current()->requests().rewardedLoads - videosBefore, 1) << h.LogText();

@@ -22,6 +22,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/ads/MediationManager.h"
 #include "game/menus/GameLoading.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/shop.h"
@@ -253,12 +254,81 @@ TEST_F(MainMenuTest, PagesTheGameDoesNotHaveAreGreyedAndOpenNothing) {
     menu().crospromo1();
     EXPECT_TRUE(h.Logged("the first sibling game's store page: no page is set; nothing is opened"));
     EXPECT_TRUE(opened.empty());
-    // The coin videos are greyed until videos exist, whatever the daily limit says.
+    // The coin videos are not pages: they can be pressed while the daily limit leaves them open.
+    ButtonAt("MainPanel/Shop").Press();
     for (const char* path : {"MainPanel/FreeCoins", "Shop/Panel/Box/Offer/Watch"}) {
         SCOPED_TRACE(path);
-        EXPECT_TRUE(ButtonAt(path).interactable) << "the limit leaves it open";
-        EXPECT_FALSE(ButtonAt(path).IsInteractable());
+        EXPECT_TRUE(ButtonAt(path).IsInteractable());
     }
+}
+
+TEST_F(MainMenuTest, ThreeCoinVideosPayAndLockBothCoinVideoButtonsForADay) {
+    DateTime clock{2026, 2, 3, 12, 0, 0};
+    DateTime::SetClockOverride([&clock] { return clock; });
+    struct Restore {
+        ~Restore() { DateTime::SetClockOverride({}); }
+    } restore;
+    OpenAsReturningPlayer();
+    PassIntro();
+    const char* buttons[] = {"MainPanel/FreeCoins", "Shop/Panel/Box/Offer/Watch"};
+    const char* labels[] = {"MainPanel/VideoTimer", "Shop/Panel/Box/VideoTimer"};
+    ASSERT_TRUE(MediationManager::Instance);
+    MediationManager& ads = *MediationManager::Instance;
+    auto complete = [&] {
+        ads.HandleUserEarnedReward();
+        h.Frame();
+        EXPECT_TRUE(Shown("Shop/Congrats")) << "every completed video in the main menu congratulates";
+        ButtonAt("Shop/Congrats/Box/Ok").Press();
+    };
+
+    // The first video is asked for while none is loaded: the selector stays, and asking again from
+    // the shop changes nothing; the next completed video pays the coins once and counts once.
+    ButtonAt(buttons[0]).Press();
+    ASSERT_TRUE(shop::v);
+    ButtonAt("MainPanel/Shop").Press();
+    ButtonAt(buttons[1]).Press();
+    EXPECT_TRUE(shop::v);
+    complete();
+    EXPECT_FALSE(shop::v);
+    EXPECT_EQ(Prefs::GetInt(Keys::TotalModeSCore), 100);
+    EXPECT_EQ(Prefs::GetInt(Keys::watchv), 1);
+    EXPECT_EQ(Prefs::GetInt(Keys::WatchYes), 0) << "the menu or the shop counted it";
+
+    for (int video = 2; video <= 3; ++video) {
+        SCOPED_TRACE(video);
+        for (const char* b : buttons) EXPECT_TRUE(ButtonAt(b).IsInteractable()) << b;
+        ButtonAt(buttons[video % 2]).Press();
+        ASSERT_TRUE(shop::v);
+        complete();
+        EXPECT_EQ(Prefs::GetInt(Keys::TotalModeSCore), 100 * video);
+        EXPECT_EQ(Prefs::GetInt(Keys::watchv), video);
+    }
+    EXPECT_EQ(Prefs::GetInt(Keys::watchtime), 1);
+    const struct {
+        TimeSpan later;
+        const char* countdown;
+    } steps[] = {{TimeSpan(), "23:59:59"},
+                 {TimeSpan::FromHours(1), "23:0:0"},
+                 {TimeSpan::FromParts(22, 59, 59), "0:0:1"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.countdown);
+        clock = clock + step.later;
+        h.Frame();
+        for (const char* b : buttons) EXPECT_FALSE(ButtonAt(b).IsInteractable()) << b;
+        for (const char* l : labels) {
+            EXPECT_TRUE(Shown(l)) << l;
+            EXPECT_EQ(At(l).GetComponent<Text>()->text, step.countdown) << l;
+        }
+        ButtonAt(buttons[0]).Press();
+        EXPECT_FALSE(shop::v) << "a locked button asks for nothing";
+    }
+    // A day after the third video both open again and the count starts over.
+    clock = clock + TimeSpan::FromSeconds(1);
+    h.Frame();
+    for (const char* b : buttons) EXPECT_TRUE(ButtonAt(b).IsInteractable()) << b;
+    for (const char* l : labels) EXPECT_FALSE(Shown(l)) << l;
+    EXPECT_EQ(Prefs::GetInt(Keys::watchv), 0);
+    EXPECT_EQ(Prefs::GetInt(Keys::TotalModeSCore), 300);
 }
 
 TEST_F(MainMenuTest, EveryButtonIsBoundAndThePanelsOpenAndClose) {
