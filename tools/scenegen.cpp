@@ -467,14 +467,14 @@ Obj Hud() {
     launch.Child(Ui::Label("Bonus", {1, 0}, {-50, 18}, {80, 26}, "0", 22, kGold, "MiddleRight"));
     hud.Child(launch);
 
-    // Top right: pause and home; the skip offer under them (it needs a video).
+    // Top right: pause and home; the skip offer under them (a rewarded video passes the level).
     Obj pause = Ui::Round("PauseButton", {1, 1}, {-52, -52}, 64, "pause",
                           {Ui::Call(kGm, "pauseme"), Ui::SetActive("Canvas/PausePopup", true)});
     hud.Child(pause);
     hud.Child(Ui::Round("MenuButton", {1, 1}, {-126, -52}, 64, "home", {Ui::Call(kGm, "GoToHome")}));
     Obj skip = Ui::IconButton("SkipButton", {1, 1}, {-90, -124}, {140, 52}, "video", "SKIP",
                               {Ui::Call(kGm, "skiplevel")}, kBlue, 20);
-    hud.Child(Ui::Disabled(skip).Inactive());
+    hud.Child(Ui::GreyWhenOff(skip).Inactive());
 
     // Air time, under the top banner's place.
     hud.Child(
@@ -631,7 +631,7 @@ Obj FailPopup() {
     box["children"].push_back(Ui::GreyWhenOff(buyShot).j);
     Obj skip = Ui::IconButton("SkipLevel", {0.5f, 0.5f}, {107, 8}, {200, 64}, "video", "SKIP LEVEL",
                               {Ui::Call(kGm, "skiplevel")}, kBlue, 18);
-    box["children"].push_back(Ui::Disabled(skip).j);
+    box["children"].push_back(Ui::GreyWhenOff(skip).j);
     box["children"].push_back(
         Ui::Round("Restart", {0.5f, 0.5f}, {-60, -100}, 84, "restart", {Ui::Call(kGm, "Reload")}).j);
     box["children"].push_back(
@@ -946,7 +946,7 @@ Obj OfferPanels(Obj& canvas) {
     const std::string sp = "Canvas/SkipPanel";
     Obj watch = Ui::IconButton("Watch", {0.5f, 0}, {-90, 70}, {200, 70}, "video", "SKIP",
                                {Ui::Call(kGm, "skiplevel")}, kBlue, 26);
-    skip.j["children"][0]["children"].push_back(Ui::Disabled(watch).j);
+    skip.j["children"][0]["children"].push_back(Ui::GreyWhenOff(watch).j);
     skip.j["children"][0]["children"].push_back(
         Ui::Button("NoThanks", {0.5f, 0}, {110, 70}, {150, 70}, "NO",
                    {Ui::SetActive(sp, false), Ui::SetActive("Canvas/FailPopup", true)}, "button", kRed, 22)

@@ -43,17 +43,20 @@ TEST_F(SceneButtonsTest, EveryButtonOfEverySceneIsBound) {
     }
 }
 
-TEST_F(SceneButtonsTest, WhatNeedsAVideoOrAShopIsGreyedOut) {
+TEST_F(SceneButtonsTest, TheVideoOffersTakePresses) {
     ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
     h.Frame();
+    // The skip offers: a press asks for the rewarded video that passes the level.
     for (const char* path : {"Hud/SkipButton", "FailPopup/Box/SkipLevel", "SkipPanel/Box/Watch"}) {
         SCOPED_TRACE(path);
         Button& b = At(path);
-        EXPECT_FALSE(b.IsInteractable());
-        auto* group = b.gameObject()->GetComponent<CanvasGroup>();
-        ASSERT_NE(group, nullptr);
-        EXPECT_LT(group->alpha, 1.0f);
+        EXPECT_TRUE(b.interactable);  // its panel hidden for now; it takes presses when shown
+        EXPECT_EQ(b.gameObject()->GetComponent<CanvasGroup>(), nullptr) << "nothing greys it out";
+        GameManager::s = false;
+        b.onClick.Invoke();
+        EXPECT_TRUE(GameManager::s) << "the level skip's selector is set for the video";
     }
+    GameManager::s = false;
     // The car has no coins yet, so the upgrade buttons offer a video: pressed like a sale.
     for (const char* path :
          {"Hud/UpgradePanel/Engine", "Hud/UpgradePanel/Boost", "Hud/UpgradePanel/BonusUpgrade"}) {
