@@ -65,21 +65,66 @@ bool WriteAssets(const std::string& root) {
         float n = a::ValueNoise(x / 12.0f, y / 6.0f, 11, 6);
         return Color{0.12f + 0.08f * n, 0.38f + 0.12f * n, 0.42f + 0.1f * n, 1};
     });
+    // Bark: dark vertical furrows over a brown grain.
+    ok &= a::Texture(root, tex + "bark", 128, [](int x, int y) {
+        float furrow = a::ValueNoise(x / 6.0f, y / 40.0f, 21, 7);
+        float n = a::Hash(x, y, 8) * 0.15f;
+        float v = 0.55f + 0.45f * furrow * furrow + n;
+        return Color{0.42f * v, 0.29f * v, 0.17f * v, 1};
+    });
+    // Leaves: mottled greens with lighter flecks where the sun catches them.
+    ok &= a::Texture(root, tex + "leaves", 128, [](int x, int y) {
+        float n = a::ValueNoise(x / 7.0f, y / 7.0f, 18, 9);
+        float fleck = a::Hash(x / 3, y / 3, 10) > 0.86f ? 0.25f : 0.0f;
+        float v = 0.7f + 0.4f * n + fleck;
+        return Color{0.15f * v, 0.45f * v, 0.14f * v, 1};
+    });
+    // Thatch: straw bundles hanging in rows.
+    ok &= a::Texture(root, tex + "thatch", 128, [](int x, int y) {
+        int row = y / 21;
+        float straw = a::ValueNoise(x / 1.5f + row * 13, y / 30.0f, 85, 11);
+        float edge = (y % 21) < 3 ? 0.7f : 1.0f;
+        float v = (0.72f + 0.3f * straw) * edge;
+        return Color{0.80f * v, 0.64f * v, 0.33f * v, 1};
+    });
+    // Rock: grey-brown, large cracks and lichen.
+    ok &= a::Texture(root, tex + "rock", 128, [](int x, int y) {
+        float big = a::ValueNoise(x / 20.0f, y / 20.0f, 6, 12);
+        float small = a::ValueNoise(x / 5.0f, y / 5.0f, 25, 13);
+        float crack = std::fabs(a::ValueNoise(x / 14.0f, y / 14.0f, 9, 14) - 0.5f) < 0.025f ? 0.55f : 1.0f;
+        float lichen = big > 0.72f ? 1.0f : 0.0f;
+        float v = (0.6f + 0.25f * big + 0.15f * small) * crack;
+        return Color{(0.50f - 0.12f * lichen) * v, (0.48f + 0.05f * lichen) * v, (0.42f - 0.1f * lichen) * v,
+                     1};
+    });
+    // A carved totem face band: red, ochre and black stripes with eyes.
+    ok &= a::Texture(root, tex + "totem", 128, [](int x, int y) {
+        int band = y / 32, yy = y % 32;
+        bool eye = (yy > 8 && yy < 16) && ((x > 24 && x < 44) || (x > 84 && x < 104));
+        bool mouth = yy > 21 && yy < 26 && x > 40 && x < 88;
+        if (eye || mouth) return Color{0.08f, 0.06f, 0.05f, 1};
+        if (yy < 3) return Color{0.12f, 0.08f, 0.05f, 1};
+        float n = a::ValueNoise(x / 9.0f, y / 9.0f, 14, 15) * 0.2f + 0.8f;
+        return band % 2 ? Color{0.82f * n, 0.24f * n, 0.16f * n, 1}
+                        : Color{0.86f * n, 0.62f * n, 0.2f * n, 1};
+    });
     const std::string mat = "courses/jungle/";
     ok &= a::Material(root, mat + "planks", a::Textured({1, 1, 1}, tex + "planks", 0.5f, 0.2f));
     ok &= a::Material(root, mat + "dirt", a::Textured({1, 1, 1}, tex + "dirt", 0.25f, 0.05f));
     ok &= a::Material(root, mat + "grass", a::Textured({1, 1, 1}, tex + "grass", 1.0f, 0.05f));
     ok &= a::Material(root, mat + "stone", a::Textured({1, 1, 1}, tex + "stone", 0.5f, 0.1f));
     ok &= a::Material(root, mat + "water", a::Textured({1, 1, 1}, tex + "water", 0.5f, 0.7f));
-    ok &= a::Material(root, mat + "log", gen::Material({0.40f, 0.26f, 0.14f}, 0.1f));
-    ok &= a::Material(root, mat + "leaf", gen::Material({0.16f, 0.46f, 0.18f}, 0.1f));
-    ok &= a::Material(root, mat + "leaf2", gen::Material({0.28f, 0.56f, 0.16f}, 0.1f));
+    ok &= a::Material(root, mat + "log", a::Textured({1, 1, 1}, tex + "bark", 1.0f, 0.1f));
+    ok &= a::Material(root, mat + "leaf", a::Textured({1, 1, 1}, tex + "leaves", 0.5f, 0.1f));
+    ok &= a::Material(root, mat + "leaf2", a::Textured({1.3f, 1.25f, 0.8f}, tex + "leaves", 0.7f, 0.1f));
     ok &= a::Material(root, mat + "hut", a::Textured({0.95f, 0.85f, 0.7f}, tex + "planks", 0.5f, 0.1f));
-    ok &= a::Material(root, mat + "thatch", gen::Material({0.78f, 0.64f, 0.32f}, 0.05f));
-    ok &= a::Material(root, mat + "canoe", gen::Material({0.55f, 0.30f, 0.14f}, 0.3f));
+    ok &= a::Material(root, mat + "thatch", a::Textured({1, 1, 1}, tex + "thatch", 0.5f, 0.05f));
+    ok &= a::Material(root, mat + "canoe", a::Textured({0.95f, 0.6f, 0.4f}, tex + "planks", 0.5f, 0.3f));
     ok &= a::Material(root, mat + "crate", a::Textured({1.0f, 0.9f, 0.75f}, tex + "planks", 1.0f, 0.15f));
-    ok &= a::Material(root, mat + "totem", gen::Material({0.85f, 0.25f, 0.2f}, 0.3f, 0.0f, {0.25f, 0.05f, 0.02f}));
-    ok &= a::Material(root, mat + "rock", a::Textured({0.8f, 0.78f, 0.72f}, tex + "stone", 0.25f, 0.1f));
+    ok &= a::Material(root, mat + "totem", a::Textured({1, 1, 1}, tex + "totem", 0.5f, 0.3f));
+    ok &= a::Material(root, mat + "rock", a::Textured({1, 1, 1}, tex + "rock", 0.1f, 0.1f));
+    ok &= a::Material(root, mat + "flower",
+                      gen::Material({0.95f, 0.3f, 0.55f}, 0.2f, 0.0f, {0.2f, 0.03f, 0.08f}));
     return ok;
 }
 
@@ -87,41 +132,186 @@ const RegisterWorld kWorld(0, &WriteAssets);
 
 // ---- Jungle scenery --------------------------------------------------------------------------------
 
-/// A tree: a trunk and two crowns of leaves.
-Obj Tree(const std::string& name, Vector3 at, float height = 6.0f) {
+constexpr float kGroundTop = -8.0f;  ///< the river banks and the river under every course
+
+/// A tree: a trunk and a few crowns of leaves; the tallest stand well above the decks.
+Obj Tree(const std::string& name, Vector3 at, float height, int seed) {
     Obj t(name);
     t.At(at);
-    t.Child(Decor("Trunk", {0, height / 2, 0}, Cylinder(0.35f, height, 10), M("log")));
-    t.Child(Decor("Crown", {0, height + 0.8f, 0}, Sphere(2.2f), M("leaf")));
-    t.Child(Decor("Crown2", {0.9f, height - 0.4f, 0.6f}, Sphere(1.5f), M("leaf2")));
+    t.Child(Decor("Trunk", {0, height / 2, 0}, Cylinder(0.45f + height * 0.02f, height, 10), M("log")));
+    float r = 2.4f + art::Hash(seed, 3) * 1.4f;
+    t.Child(Decor("Crown", {0, height + r * 0.5f, 0}, Sphere(r), M("leaf")));
+    t.Child(Decor("Crown2", {r * 0.6f, height - 0.3f, r * 0.4f}, Sphere(r * 0.7f), M("leaf2")));
+    t.Child(Decor("Crown3", {-r * 0.5f, height - 0.8f, -r * 0.3f}, Sphere(r * 0.6f), M("leaf")));
     return t;
 }
 
-/// A row of trees along x at a side distance, a little irregular.
-Obj TreeRow(const std::string& name, float x0, float x1, float z, float groundTop, int seed) {
+/// A palm-like fern bush on the ground.
+Obj Bush(const std::string& name, Vector3 at, float size) {
+    Obj b(name);
+    b.At(at);
+    b.Child(Decor("Leaves", {0, size * 0.4f, 0}, Sphere(size, 10, 6), M("leaf2")));
+    b.Child(Decor("Bloom", {size * 0.5f, size * 0.9f, size * 0.3f}, Sphere(size * 0.18f, 8, 5), M("flower")));
+    return b;
+}
+
+/// A row of trees along x at a side distance, a little irregular, with bushes between them.
+Obj TreeRow(const std::string& name, float x0, float x1, float z, int seed) {
     Obj row(name);
     int i = 0;
-    for (float x = x0; x > x1; x -= 11.0f, ++i) {
+    for (float x = x0; x > x1; x -= 10.0f, ++i) {
         float jitter = art::Hash(i, seed) * 5.0f - 2.5f;
-        float h = 5.0f + art::Hash(i, seed + 1) * 4.0f;
-        row.Child(Tree("Tree", {x + jitter, groundTop, z + art::Hash(i, seed + 2) * 6.0f - 3.0f}, h));
+        float h = 9.0f + art::Hash(i, seed + 1) * 9.0f;
+        float dz = art::Hash(i, seed + 2) * 8.0f - 4.0f;
+        row.Child(Tree("Tree", {x + jitter, kGroundTop, z + dz}, h, seed * 31 + i));
+        if (i % 2 == 0)
+            row.Child(Bush("Bush", {x - 5.0f, kGroundTop, z - dz * 0.5f - (z > 0 ? 4.0f : -4.0f)},
+                           1.2f + art::Hash(i, seed + 3)));
     }
     return row;
 }
 
-/// A hut on stilts: walls, a thatched roof.
-Obj Hut(const std::string& name, Vector3 at) {
+/// A hut on stilts: poles, a plank floor, walls and a thatched roof.
+Obj Hut(const std::string& name, Vector3 at, float stilts = 3.0f, float turn = 0.0f) {
     Obj h(name);
-    h.At(at);
-    h.Child(Decor("Walls", {0, 1.6f, 0}, Box({4, 3.2f, 4}, 0.5f), M("hut")));
-    h.Child(Decor("Roof", {0, 3.9f, 0}, Wedge({4.6f, 1.6f, 2.4f}), M("thatch"), {0, 0, 0}));
-    h.Child(Decor("Roof2", {0, 3.9f, 0}, Wedge({4.6f, 1.6f, 2.4f}), M("thatch"), {0, 180, 0}));
+    h.At(at).Rot({0, turn, 0});
+    for (float px : {-1.7f, 1.7f})
+        for (float pz : {-1.7f, 1.7f})
+            h.Child(Decor("Stilt", {px, stilts / 2, pz}, Cylinder(0.2f, stilts, 8), M("log")));
+    h.Child(Decor("Floor", {0, stilts + 0.15f, 0}, Box({4.8f, 0.3f, 4.8f}, 0.5f), M("planks")));
+    h.Child(Decor("Walls", {0, stilts + 1.6f, 0}, Box({4, 2.9f, 4}, 0.5f), M("hut")));
+    h.Child(Decor("Door", {2.02f, stilts + 1.2f, 0}, Box({0.05f, 1.9f, 1.1f}), M("log")));
+    h.Child(Decor("Roof", {0, stilts + 3.85f, 0}, Wedge({4.8f, 1.8f, 2.6f}), M("thatch"), {0, 0, 0}));
+    h.Child(Decor("Roof2", {0, stilts + 3.85f, 0}, Wedge({4.8f, 1.8f, 2.6f}), M("thatch"), {0, 180, 0}));
     return h;
 }
 
-/// The river under a gap: a water plane.
-Obj River(float x0, float x1, float top) {
-    return Decor("River", {(x0 + x1) / 2, top, 0}, Plane(std::fabs(x0 - x1), 400, 0.05f), M("water"));
+/// A rock wall along one side: big rough boulders from x0 to x1.
+Obj RockWall(const std::string& name, float x0, float x1, float z, float height, int seed) {
+    Obj wall(name);
+    int i = 0;
+    for (float x = x0; x > x1; x -= 14.0f, ++i) {
+        float h = height * (0.7f + 0.5f * art::Hash(i, seed));
+        float w = 12.0f + art::Hash(i, seed + 1) * 8.0f;
+        float d = 8.0f + art::Hash(i, seed + 2) * 6.0f;
+        wall.Child(Decor("Boulder", {x, kGroundTop + h / 2 - 1.0f, z + (art::Hash(i, seed + 3) - 0.5f) * 4},
+                         Bevel({w, h, d}, 1.5f, 0.1f), M("rock"), {0, art::Hash(i, seed + 4) * 30 - 15, 0}));
+    }
+    return wall;
+}
+
+/// The river under the gaps: a water plane running across the course.
+Obj River(float x0, float x1) {
+    return Decor("River", {(x0 + x1) / 2, kGroundTop + 0.05f, 0}, Plane(std::fabs(x0 - x1), 400, 0.05f),
+                 M("water"));
+}
+
+/// What every course stands in: the ground and the river, the "Outof" box around and under it,
+/// trees on both banks, rock walls further out and a hut or two.
+void Surroundings(Obj& c, float far, float riverNear, float riverFar, int seed) {
+    const Style& s = Jungle();
+    c.Child(River(riverNear, riverFar));
+    c.Child(Ground(s, 16.0f, far, 150.0f, kGroundTop));
+    c.Child(OutOfBounds(16.0f, far, 60.0f, kGroundTop + 5.0f));
+    c.Child(TreeRow("TreesL", 10.0f, far - 20.0f, -24.0f - (seed % 3) * 2.0f, seed));
+    c.Child(TreeRow("TreesR", 5.0f, far - 20.0f, 25.0f + (seed % 2) * 3.0f, seed + 50));
+    c.Child(RockWall("RocksL", -20.0f - (seed % 4) * 5.0f, far - 30.0f, -44.0f, 16.0f, seed + 7));
+    c.Child(RockWall("RocksR", -30.0f - (seed % 3) * 6.0f, far - 30.0f, 46.0f, 20.0f, seed + 9));
+    c.Child(Hut("Hut", {riverFar - 30.0f - (seed % 5) * 6.0f, kGroundTop, 30.0f}, 3.0f, 15.0f * (seed % 4)));
+    c.Child(Hut("Hut2", {-30.0f - (seed % 7) * 4.0f, kGroundTop, -31.0f}, 2.5f, 90.0f));
+}
+
+// ---- Jungle course pieces --------------------------------------------------------------------------
+
+/// A plank kicker with log posts under its high end.
+Obj Kicker(const std::string& name, float x0, float x1, float width, float h0, float h1, float z = 0.0f) {
+    const Style& s = Jungle();
+    Obj k(name);
+    k.Child(Ramp(s, "Ramp", x0, x1, width, h0, h1, z));
+    float top = std::max(h0, h1);
+    float post = top - kGroundTop;
+    for (float side : {1.0f, -1.0f})
+        k.Child(Decor("Post", {x1 + 0.6f, kGroundTop + post / 2 - 0.4f, z + side * (width / 2 - 0.5f)},
+                      Cylinder(0.35f, post, 8), M("log")));
+    return k;
+}
+
+/// A plank bridge deck standing on log pillars from the river bed.
+Obj Bridge(const std::string& name, float x0, float x1, float width, float top, float z = 0.0f) {
+    const Style& s = Jungle();
+    Obj b(name);
+    b.Child(Deck(s, "Deck", x0, x1, width, top, z));
+    b.Child(Pillars(s, "Pillars", x0, x1, top, kGroundTop, width / 2 - 1.0f, 16.0f, z));
+    return b;
+}
+
+/// The finish on a bridge: the chequered area, then the end wall.
+void FinishOn(Obj& c, float x0, float x1, float width, float top, float z = 0.0f, bool wall = true) {
+    const Style& s = Jungle();
+    c.Child(Finish(s, x0, x1, width, top, z));
+    if (wall) c.Child(EndWall(s, "EndWall", x1 - 2.0f, width, top, z));
+}
+
+/// A carved totem pole: a crash obstacle.
+Obj Totem(const std::string& name, Vector3 base, float height, float size = 1.6f) {
+    const Style& s = Jungle();
+    return Obstacle(s, name, {base.x, base.y + height / 2, base.z}, {size, height, size}, "Totem pole", 15,
+                    M("totem"));
+}
+
+/// A boulder on the course: a crash obstacle.
+Obj Boulder(const std::string& name, Vector3 centre, Vector3 size) {
+    const Style& s = Jungle();
+    return Obstacle(s, name, centre, size, "Boulder", 10, M("rock"));
+}
+
+/// A log lying across the way: a crash obstacle.
+Obj LogBarrier(const std::string& name, Vector3 centre, float length, float height = 1.6f) {
+    const Style& s = Jungle();
+    return Obstacle(s, name, centre, {height, height, length}, "Fallen log", 10, M("log"));
+}
+
+/// A destructible object hung right under the course root. The library's `Breakable` points its
+/// `destroyMe` at "#Destructible", which inside a course names the course root's own component (there
+/// is none, and the course fails to load); this one names its own object by its path from the root.
+Obj Smashable(const char* tag, const std::string& name, Vector3 base, Vector3 size,
+              const std::string& mesh = "", const std::string& material = "", int piecesPerAxis = 3) {
+    const Style& s = Jungle();
+    const std::string fallback = std::string(tag) == "bricks"     ? s.bricks
+                                 : std::string(tag) == "building" ? s.building
+                                 : std::string(tag) == "boat"     ? s.boat
+                                                                  : s.fragment;
+    Obj o(name);
+    o.At({base.x, base.y + size.y / 2, base.z}).Tag(tag);
+    gen::Shape(o, mesh.empty() ? Box(size, 0.5f) : mesh, material.empty() ? fallback : material);
+    o.Add(gen::Comp("BoxCollider",
+                    {{"isTrigger", true}, {"size", gen::Vec(size + Vector3(0.4f, 0.4f, 0.4f))}}));
+    o.Add(gen::Comp("Destructible", {{"piecesPerAxis", piecesPerAxis}, {"explosionImpulse", 4}}));
+    o.Add(gen::Comp("destroyMe", {{"rigid", name + "#Destructible"}}));
+    return o;
+}
+
+/// A small stone shrine that breaks into bricks.
+Obj Shrine(const std::string& name, Vector3 base, Vector3 size) {
+    return Smashable("bricks", name, base, size);
+}
+
+/// A bamboo hut that breaks when the car flies into it.
+Obj BreakHut(const std::string& name, Vector3 base, Vector3 size) {
+    return Smashable("building", name, base, size);
+}
+
+/// A level's common start: its texts, its aim point, the launch lane on log pillars.
+Level Start(const char* title, const char* pieces, const char* info, float aimX, float laneEnd = -70.0f) {
+    const Style& s = Jungle();
+    Level l;
+    l.title = title;
+    l.pieces = pieces;
+    l.info = info;
+    l.aim = {aimX, 0.02f, 0};
+    l.course.Child(LaunchLane(s, laneEnd));
+    l.course.Child(Pillars(s, "LanePillars", 16.0f, laneEnd, 0.0f, kGroundTop, 4.0f));
+    return l;
 }
 
 // ---- Levels ----------------------------------------------------------------------------------------
@@ -147,16 +337,264 @@ Level Level0() {
     c.Child(Pillars(s, "DeckPillars", -104.0f, -200.0f, 2.0f, groundTop, 6.0f));
     c.Child(CoinLine("LaneCoins", {-24, 0.9f, 0}, {-48, 0.9f, 0}, 3));
     c.Child(CoinLine("JumpCoins", {-87, 6.0f, 0}, {-103, 7.0f, 0}, 3));
-    c.Child(River(-60.0f, -130.0f, groundTop + 0.05f));
-    c.Child(Ground(s, 16.0f, -200.0f, 150.0f, groundTop));
-    c.Child(OutOfBounds(16.0f, -200.0f, 60.0f, groundTop + 5.0f));
-    c.Child(TreeRow("TreesL", 10.0f, -200.0f, -20.0f, groundTop, 1));
-    c.Child(TreeRow("TreesR", 4.0f, -200.0f, 22.0f, groundTop, 2));
-    c.Child(Hut("Hut", {-150.0f, groundTop, 26.0f}));
+    Surroundings(c, -200.0f, -60.0f, -130.0f, 1);
+    return l;
+}
+
+/// Level 2: a longer jump onto a narrower bridge; wide aims fall off its side.
+Level Level1() {
+    Level l =
+        Start("Log Bridge", "kicker, wide river, narrow log bridge, stone shrine",
+              "Pull hard and keep it straight: clear the wide river and land on the log bridge.", -30.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Bridge", -112.0f, -200.0f, 13.0f, 2.0f));
+    FinishOn(c, -115.0f, -192.0f, 13.0f, 2.0f);
+    c.Child(Shrine("Shrine", {-186, 2.0f, 4.5f}, {2.0f, 2.5f, 2.0f}));
+    c.Child(CoinLine("LaneCoins", {-20, 0.9f, 0}, {-50, 0.9f, 0}, 4));
+    c.Child(CoinLine("JumpCoins", {-88, 6.0f, 0}, {-108, 6.5f, 0}, 4));
+    Surroundings(c, -200.0f, -60.0f, -135.0f, 2);
+    return l;
+}
+
+/// Level 3: a steeper kicker up onto a high bridge with a hut on it.
+Level Level2() {
+    Level l = Start("Hut Landing", "steep kicker, high bridge, hut, crate stack",
+                    "Fly up onto the high bridge. The hut and the crates at its end break when you hit them.",
+                    -40.0f, -66.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -66.0f, -79.0f, 12.0f, 0.0f, 4.5f));
+    c.Child(AirZone("AirZone", -79.0f, -110.0f, 3.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Bridge", -110.0f, -205.0f, 13.0f, 4.0f));
+    FinishOn(c, -113.0f, -196.0f, 13.0f, 4.0f);
+    c.Child(BreakHut("HutOnBridge", {-188, 4.0f, -3.5f}, {3.0f, 3.0f, 3.0f}));
+    c.Child(FragmentStack(Jungle(), "Crates", {-192, 4.0f, 3.0f}, 3, 2, 1.2f));
+    c.Child(CoinLine("JumpCoins", {-86, 7.5f, 0}, {-104, 8.0f, 0}, 4));
+    Surroundings(c, -205.0f, -58.0f, -135.0f, 3);
+    return l;
+}
+
+/// Level 4: two jumps; the car lands on the first bridge and drives on over a second kicker.
+Level Level3() {
+    Level l =
+        Start("Twin Rivers", "two kickers, two gaps, two bridges",
+              "Two rivers: land on the first bridge, keep driving over the second kicker, reach the finish.",
+              -36.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -80.0f, 12.0f, 0.0f, 3.0f));
+    c.Child(AirZone("AirZone1", -80.0f, -98.0f, 1.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Bridge1", -98.0f, -156.0f, 16.0f, 1.0f));
+    c.Child(Kicker("Kicker2", -150.0f, -160.0f, 16.0f, 1.0f, 3.0f));
+    c.Child(AirZone("AirZone2", -160.0f, -172.0f, 1.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Bridge2", -172.0f, -240.0f, 16.0f, 1.5f));
+    FinishOn(c, -175.0f, -232.0f, 16.0f, 1.5f);
+    c.Child(CoinLine("BridgeCoins", {-110, 1.9f, 0}, {-132, 1.9f, 0}, 4));
+    c.Child(CoinLine("JumpCoins", {-162, 5.0f, 0}, {-170, 5.0f, 0}, 2));
+    c.Child(Shrine("Shrine", {-225, 2.0f, -4.0f}, {2.0f, 2.0f, 2.0f}));
+    Surroundings(c, -240.0f, -62.0f, -185.0f, 4);
+    return l;
+}
+
+/// Level 5: two rock pillars stand in the river beside the flight line; only a straight flight
+/// passes between them.
+Level Level4() {
+    Level l =
+        Start("Rock Gate", "kicker, rock pillars in the river, bridge",
+              "Fly straight through the rock gate: the pillars crash a car that drifts to the side.", -30.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
+    for (float side : {1.0f, -1.0f})
+        c.Child(Boulder(side > 0 ? "GateR" : "GateL", {-98.0f, 2.0f, side * 7.2f}, {5.0f, 20.0f, 5.0f}));
+    c.Child(Bridge("Bridge", -112.0f, -200.0f, 18.0f, 2.0f));
+    FinishOn(c, -115.0f, -192.0f, 18.0f, 2.0f);
+    c.Child(CoinLine("GateCoins", {-92, 6.0f, 0}, {-104, 6.0f, 0}, 3));
+    c.Child(Shrine("Shrine", {-180, 2.0f, 6.0f}, {2.0f, 3.0f, 2.0f}));
+    Surroundings(c, -200.0f, -60.0f, -135.0f, 5);
+    return l;
+}
+
+/// Level 6: a totem pole stands in the river right on the centre line: a straight shot crashes on
+/// it; aim to either side.
+Level Level5() {
+    Level l = Start("Totem Pole", "kicker, totem pole on the centre line, wide bridge",
+                    "A totem pole stands in the river ahead: aim left or right of it and land on the bridge.",
+                    -40.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 16.0f, 30.0f));
+    c.Child(Totem("Totem", {-97.0f, kGroundTop, 0.0f}, 22.0f, 2.0f));
+    c.Child(Bridge("Bridge", -114.0f, -200.0f, 18.0f, 2.0f));
+    FinishOn(c, -117.0f, -192.0f, 18.0f, 2.0f);
+    c.Child(CoinLine("LeftCoins", {-90, 6.0f, -4.5f}, {-108, 6.0f, -6.0f}, 3));
+    c.Child(CoinLine("RightCoins", {-90, 6.0f, 4.5f}, {-108, 6.0f, 6.0f}, 3));
+    Surroundings(c, -200.0f, -60.0f, -135.0f, 6);
+    return l;
+}
+
+/// Level 7: a short plank pontoon with the river beyond it: a full pull flies over it.
+Level Level6() {
+    Level l =
+        Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
+              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -40.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -101.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -101.0f, -112.0f, 12.0f, 2.0f));
+    FinishOn(c, -102.0f, -111.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -112.0f, -150.0f, -2.0f, 20.0f, 24.0f));
+    c.Child(Boulder("FarRock", {-134.0f, 0.0f, 0.0f}, {6.0f, 20.0f, 24.0f}));
+    c.Child(CoinLine("JumpCoins", {-86, 5.5f, 0}, {-98, 5.5f, 0}, 3));
+    Surroundings(c, -160.0f, -60.0f, -160.0f, 7);
+    return l;
+}
+
+/// Level 8: a short pontoon far out in the river with a canoe moored on it.
+Level Level7() {
+    Level l =
+        Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
+              "Land on the pontoon or hit the canoe moored there. Too much power flies over both.", -200.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -130.0f, 2.0f, 18.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -130.0f, -150.0f, 16.0f, 2.0f));
+    FinishOn(c, -132.0f, -148.0f, 16.0f, 2.0f, 0.0f, false);
+    c.Child(Smashable("boat", "Canoe", {-144.0f, 2.0f, 4.5f}, {5.0f, 0.9f, 1.6f},
+                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
+    c.Child(Boulder("FarRock", {-172.0f, 2.0f, 0.0f}, {6.0f, 24.0f, 30.0f}));
+    c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-122, 9.0f, 0}, 5));
+    Surroundings(c, -180.0f, -60.0f, -180.0f, 8);
+    return l;
+}
+
+/// Level 9: a fallen log lies across the middle of the lane; aim past either end of it.
+Level Level8() {
+    Level l =
+        Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
+              "A fallen log blocks the middle of the lane: aim hard to one side and drive past it.", -30.0f);
+    Obj& c = l.course;
+    c.Child(Lane(Jungle(), "LaneWide", -20.0f, -70.0f, 16.0f, 0.0f));
+    c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 3.0f));
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 18.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -116.0f, 2.0f, 18.0f, 44.0f));
+    c.Child(Bridge("Clearing", -116.0f, -230.0f, 40.0f, 2.0f));
+    FinishOn(c, -119.0f, -222.0f, 40.0f, 2.0f);
+    c.Child(CoinLine("LeftCoins", {-40, 0.9f, -2.5f}, {-60, 0.9f, -4.5f}, 3));
+    c.Child(CoinLine("RightCoins", {-40, 0.9f, 2.5f}, {-60, 0.9f, 4.5f}, 3));
+    c.Child(Shrine("Shrine", {-210, 2.0f, 0.0f}, {2.0f, 3.0f, 2.0f}));
+    Surroundings(c, -230.0f, -60.0f, -150.0f, 9);
+    return l;
+}
+
+/// Level 10: the lane ends at a cliff; the car drops onto a deck in the river below, and a rock wall
+/// stands beyond it.
+Level Level9() {
+    Level l =
+        Start("Cliff Drop", "cliff edge, low deck, rock wall beyond",
+              "Drive off the cliff and drop onto the low deck. Too fast and you hit the rock wall.", -250.0f);
+    Obj& c = l.course;
+    c.Child(AirZone("AirZone", -70.0f, -112.0f, -4.0f, 16.0f, 24.0f));
+    c.Child(Bridge("LowDeck", -112.0f, -136.0f, 16.0f, -4.0f));
+    FinishOn(c, -114.0f, -134.0f, 16.0f, -4.0f, 0.0f, false);
+    c.Child(Boulder("Wall", {-146.0f, 4.0f, 0.0f}, {6.0f, 24.0f, 30.0f}));
+    c.Child(CoinLine("DropCoins", {-80, -1.0f, 0}, {-104, -3.0f, 0}, 4));
+    Surroundings(c, -160.0f, -65.0f, -160.0f, 10);
+    return l;
+}
+
+/// Level 11: a high kicker and two totems standing on the bridge's landing edge, one on the
+/// centre line and one to the left.
+Level Level10() {
+    Level l = Start("Totem Pair", "high kicker, two totem poles, bridge",
+                    "Two totems guard the bridge: fly through the gap right of the middle one.", -45.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
+    c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
+    c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
+    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -8.0f}, 26.0f, 2.2f));
+    c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
+    FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
+    c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
+    Surroundings(c, -240.0f, -60.0f, -160.0f, 11);
+    return l;
+}
+
+/// Level 12: a narrow rope bridge far across the river; a hut stands on its end.
+Level Level11() {
+    Level l = Start("Rope Bridge", "kicker, long gap, narrow rope bridge, hut",
+                    "The rope bridge is narrow and far: a strong, straight shot lands on it.", -40.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -150.0f, 2.0f, 20.0f, 24.0f));
+    c.Child(Bridge("RopeBridge", -150.0f, -280.0f, 10.0f, 2.0f));
+    c.Child(Rails(Jungle(), "Ropes", -160.0f, -280.0f, 10.0f, 2.0f, 0.0f, 1.0f));
+    FinishOn(c, -153.0f, -270.0f, 10.0f, 2.0f);
+    c.Child(BreakHut("BridgeHut", {-262.0f, 2.0f, 0.0f}, {3.0f, 3.0f, 3.0f}));
+    c.Child(CoinLine("JumpCoins", {-95, 10.0f, 0}, {-140, 10.0f, 0}, 5));
+    Surroundings(c, -280.0f, -60.0f, -200.0f, 12);
+    return l;
+}
+
+/// Level 13: a side kicker: the middle of the lane ends at a boulder, the kicker stands at its
+/// right; the bridge lies on the right of the course.
+Level Level12() {
+    Level l =
+        Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
+              "A boulder closes the middle of the lane: steer onto the side kicker. Hit the three totems "
+              "for a bonus.",
+              -30.0f);
+    Obj& c = l.course;
+    c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 18.0f, 0.0f));
+    c.Child(Boulder("Block", {-70.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 7.0f}));
+    c.Child(Kicker("KickerR", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, -8.0f));
+    c.Child(Kicker("KickerL", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, 8.0f));
+    c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 50.0f));
+    c.Child(Bridge("BridgeR", -122.0f, -220.0f, 14.0f, 2.0f, -14.0f));
+    c.Child(Bridge("BridgeL", -122.0f, -220.0f, 14.0f, 2.0f, 14.0f));
+    FinishOn(c, -125.0f, -212.0f, 14.0f, 2.0f, -14.0f);
+    Obj reward("Reward");
+    reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -14}, {-180, 3.0f, -14}, 5));
+    c.Child(TaskGroup(Jungle(), "Totems", {{-96, 8.5f, -11}, {-104, 8.5f, -12}, {-112, 7.5f, -13}}, reward));
+    Surroundings(c, -220.0f, -60.0f, -150.0f, 13);
+    return l;
+}
+
+/// Level 14: a pontoon between two rock walls: aim between them and pull just enough.
+Level Level13() {
+    Level l = Start("Rock Pocket", "kicker, rock walls on both sides, short pontoon, far cliff",
+                    "Land in the pocket between the rocks: the walls crash a car off the line, the far cliff "
+                    "one that flies too far.",
+                    -40.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -124.0f, 2.0f, 18.0f, 24.0f));
+    for (float side : {1.0f, -1.0f})
+        c.Child(
+            Boulder(side > 0 ? "PocketR" : "PocketL", {-116.0f, 2.0f, side * 9.0f}, {10.0f, 20.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -124.0f, -146.0f, 14.0f, 2.0f));
+    FinishOn(c, -126.0f, -144.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Boulder("Cliff", {-168.0f, 2.0f, 0.0f}, {6.0f, 26.0f, 30.0f}));
+    c.Child(FragmentStack(Jungle(), "Crates", {-145.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-110, 9.0f, 0}, 4));
+    Surroundings(c, -175.0f, -60.0f, -175.0f, 14);
     return l;
 }
 
 const Register k0(0, 0, &Level0);
+const Register k1(0, 1, &Level1);
+const Register k2(0, 2, &Level2);
+const Register k3(0, 3, &Level3);
+const Register k4(0, 4, &Level4);
+const Register k5(0, 5, &Level5);
+const Register k6(0, 6, &Level6);
+const Register k7(0, 7, &Level7);
+const Register k8(0, 8, &Level8);
+const Register k9(0, 9, &Level9);
+const Register k10(0, 10, &Level10);
+const Register k11(0, 11, &Level11);
+const Register k12(0, 12, &Level12);
+const Register k13(0, 13, &Level13);
 
 }  // namespace
 }  // namespace courses
