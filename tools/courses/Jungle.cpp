@@ -208,11 +208,12 @@ Obj River(float x0, float x1) {
 
 /// What every course stands in: the ground and the river, the "Outof" box around and under it,
 /// trees on both banks, rock walls further out and a hut or two.
-void Surroundings(Obj& c, float far, float riverNear, float riverFar, int seed) {
+void Surroundings(Obj& c, float far, float riverNear, float riverFar, int seed,
+                  float floorTop = kGroundTop + 5.0f) {
     const Style& s = Jungle();
     c.Child(River(riverNear, riverFar));
     c.Child(Ground(s, 16.0f, far, 150.0f, kGroundTop));
-    c.Child(OutOfBounds(16.0f, far, 60.0f, kGroundTop + 5.0f));
+    c.Child(OutOfBounds(16.0f, far, 60.0f, floorTop));
     c.Child(TreeRow("TreesL", 10.0f, far - 20.0f, -24.0f - (seed % 3) * 2.0f, seed));
     c.Child(TreeRow("TreesR", 5.0f, far - 20.0f, 25.0f + (seed % 2) * 3.0f, seed + 50));
     c.Child(RockWall("RocksL", -20.0f - (seed % 4) * 5.0f, far - 30.0f, -44.0f, 16.0f, seed + 7));
@@ -263,6 +264,17 @@ Obj Totem(const std::string& name, Vector3 base, float height, float size = 1.6f
 Obj Boulder(const std::string& name, Vector3 centre, Vector3 size) {
     const Style& s = Jungle();
     return Obstacle(s, name, centre, size, "Boulder", 10, M("rock"));
+}
+
+/// A rock cliff across the far side of the river: a car that flies into it is out of the course at
+/// once (an "Outof" volume over its face), so it never slides down onto the finish below it.
+Obj Cliff(const std::string& name, float x, float width, float top) {
+    Obj cliff(name);
+    const float height = top - kGroundTop;
+    cliff.Child(Decor("Rock", {x - 4.0f, kGroundTop + height / 2, 0},
+                      Bevel({8.0f, height, width}, 1.2f, 0.1f), M("rock")));
+    cliff.Child(gen::Volume("Face", "Outof", {x - 0.5f, kGroundTop + height / 2, 0}, {1.0f, height, width}));
+    return cliff;
 }
 
 /// A log lying across the way: a crash obstacle.
@@ -316,9 +328,9 @@ Level Start(const char* title, const char* pieces, const char* info, float aimX,
 
 // ---- Levels ----------------------------------------------------------------------------------------
 
-/// Level 1: the first jump. A kicker at the end of the lane throws the car over the river onto a
+/// The first jump. A kicker at the end of the lane throws the car over the river onto a
 /// plank deck; any strong straight pull makes it.
-Level Level0() {
+Level RiverJump() {
     const Style& s = Jungle();
     Level l;
     l.title = "River Jump";
@@ -341,25 +353,8 @@ Level Level0() {
     return l;
 }
 
-/// Level 2: a longer jump onto a narrower bridge; wide aims fall off its side.
-Level Level1() {
-    Level l =
-        Start("Log Bridge", "kicker, wide river, narrow log bridge, stone shrine",
-              "Pull hard and keep it straight: clear the wide river and land on the log bridge.", -30.0f);
-    Obj& c = l.course;
-    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
-    c.Child(Bridge("Bridge", -112.0f, -200.0f, 13.0f, 2.0f));
-    FinishOn(c, -115.0f, -192.0f, 13.0f, 2.0f);
-    c.Child(Shrine("Shrine", {-186, 2.0f, 4.5f}, {2.0f, 2.5f, 2.0f}));
-    c.Child(CoinLine("LaneCoins", {-20, 0.9f, 0}, {-50, 0.9f, 0}, 4));
-    c.Child(CoinLine("JumpCoins", {-88, 6.0f, 0}, {-108, 6.5f, 0}, 4));
-    Surroundings(c, -200.0f, -60.0f, -135.0f, 2);
-    return l;
-}
-
-/// Level 3: a steeper kicker up onto a high bridge with a hut on it.
-Level Level2() {
+/// A steeper kicker up onto a high bridge with a hut on it.
+Level HutLanding() {
     Level l = Start("Hut Landing", "steep kicker, high bridge, hut, crate stack",
                     "Fly up onto the high bridge. The hut and the crates at its end break when you hit them.",
                     -40.0f, -66.0f);
@@ -375,12 +370,29 @@ Level Level2() {
     return l;
 }
 
-/// Level 4: two jumps; the car lands on the first bridge and drives on over a second kicker.
-Level Level3() {
+/// A longer jump onto a narrower bridge; wide aims fall off its side.
+Level LogBridge() {
+    Level l =
+        Start("Log Bridge", "kicker, wide river, narrow log bridge, stone shrine",
+              "Pull hard and keep it straight: clear the wide river and land on the log bridge.", -30.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Bridge", -112.0f, -200.0f, 13.0f, 2.0f));
+    FinishOn(c, -115.0f, -192.0f, 13.0f, 2.0f);
+    c.Child(Shrine("Shrine", {-186, 2.0f, 4.5f}, {2.0f, 2.5f, 2.0f}));
+    c.Child(CoinLine("LaneCoins", {-20, 0.9f, 0}, {-50, 0.9f, 0}, 4));
+    c.Child(CoinLine("JumpCoins", {-88, 6.0f, 0}, {-108, 6.5f, 0}, 4));
+    Surroundings(c, -200.0f, -60.0f, -135.0f, 2);
+    return l;
+}
+
+/// Two jumps; the car lands on the first bridge and drives on over a second kicker.
+Level TwinRivers() {
     Level l =
         Start("Twin Rivers", "two kickers, two gaps, two bridges",
               "Two rivers: land on the first bridge, keep driving over the second kicker, reach the finish.",
-              -36.0f);
+              -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -80.0f, 12.0f, 0.0f, 3.0f));
     c.Child(AirZone("AirZone1", -80.0f, -98.0f, 1.0f, 16.0f, 24.0f));
@@ -396,9 +408,9 @@ Level Level3() {
     return l;
 }
 
-/// Level 5: two rock pillars stand in the river beside the flight line; only a straight flight
+/// Two rock pillars stand in the river beside the flight line; only a straight flight
 /// passes between them.
-Level Level4() {
+Level RockGate() {
     Level l =
         Start("Rock Gate", "kicker, rock pillars in the river, bridge",
               "Fly straight through the rock gate: the pillars crash a car that drifts to the side.", -30.0f);
@@ -415,43 +427,43 @@ Level Level4() {
     return l;
 }
 
-/// Level 6: a totem pole stands in the river right on the centre line: a straight shot crashes on
+/// A totem pole stands in the river right on the centre line: a straight shot crashes on
 /// it; aim to either side.
-Level Level5() {
+Level TotemPole() {
     Level l = Start("Totem Pole", "kicker, totem pole on the centre line, wide bridge",
                     "A totem pole stands in the river ahead: aim left or right of it and land on the bridge.",
-                    -40.0f);
+                    -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 16.0f, 30.0f));
     c.Child(Totem("Totem", {-97.0f, kGroundTop, 0.0f}, 22.0f, 2.0f));
-    c.Child(Bridge("Bridge", -114.0f, -200.0f, 18.0f, 2.0f));
-    FinishOn(c, -117.0f, -192.0f, 18.0f, 2.0f);
+    c.Child(Bridge("Bridge", -114.0f, -200.0f, 14.0f, 2.0f));
+    FinishOn(c, -117.0f, -192.0f, 14.0f, 2.0f);
     c.Child(CoinLine("LeftCoins", {-90, 6.0f, -4.5f}, {-108, 6.0f, -6.0f}, 3));
     c.Child(CoinLine("RightCoins", {-90, 6.0f, 4.5f}, {-108, 6.0f, 6.0f}, 3));
     Surroundings(c, -200.0f, -60.0f, -135.0f, 6);
     return l;
 }
 
-/// Level 7: a short plank pontoon with the river beyond it: a full pull flies over it.
-Level Level6() {
+/// A short plank pontoon with the river beyond it: a full pull flies over it.
+Level ShortPlank() {
     Level l =
         Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
-              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -40.0f);
+              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -25.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -101.0f, 2.0f, 16.0f, 24.0f));
     c.Child(Bridge("Pontoon", -101.0f, -112.0f, 12.0f, 2.0f));
     FinishOn(c, -102.0f, -111.0f, 12.0f, 2.0f, 0.0f, false);
     c.Child(AirZone("OverAir", -112.0f, -150.0f, -2.0f, 20.0f, 24.0f));
-    c.Child(Boulder("FarRock", {-134.0f, 0.0f, 0.0f}, {6.0f, 20.0f, 24.0f}));
+    c.Child(Cliff("FarRock", -131.0f, 24.0f, 10.0f));
     c.Child(CoinLine("JumpCoins", {-86, 5.5f, 0}, {-98, 5.5f, 0}, 3));
     Surroundings(c, -160.0f, -60.0f, -160.0f, 7);
     return l;
 }
 
-/// Level 8: a short pontoon far out in the river with a canoe moored on it.
-Level Level7() {
+/// A short pontoon far out in the river with a canoe moored on it.
+Level CanoeLanding() {
     Level l =
         Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
               "Land on the pontoon or hit the canoe moored there. Too much power flies over both.", -200.0f);
@@ -462,14 +474,14 @@ Level Level7() {
     FinishOn(c, -132.0f, -148.0f, 16.0f, 2.0f, 0.0f, false);
     c.Child(Smashable("boat", "Canoe", {-144.0f, 2.0f, 4.5f}, {5.0f, 0.9f, 1.6f},
                       Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
-    c.Child(Boulder("FarRock", {-172.0f, 2.0f, 0.0f}, {6.0f, 24.0f, 30.0f}));
+    c.Child(Cliff("FarRock", -169.0f, 30.0f, 14.0f));
     c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-122, 9.0f, 0}, 5));
     Surroundings(c, -180.0f, -60.0f, -180.0f, 8);
     return l;
 }
 
-/// Level 9: a fallen log lies across the middle of the lane; aim past either end of it.
-Level Level8() {
+/// A fallen log lies across the middle of the lane; aim past either end of it.
+Level FallenLog() {
     Level l =
         Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
               "A fallen log blocks the middle of the lane: aim hard to one side and drive past it.", -30.0f);
@@ -487,32 +499,32 @@ Level Level8() {
     return l;
 }
 
-/// Level 10: the lane ends at a cliff; the car drops onto a deck in the river below, and a rock wall
+/// The lane ends at a cliff; the car drops onto a deck in the river below, and a rock wall
 /// stands beyond it.
-Level Level9() {
-    Level l =
-        Start("Cliff Drop", "cliff edge, low deck, rock wall beyond",
-              "Drive off the cliff and drop onto the low deck. Too fast and you hit the rock wall.", -250.0f);
+Level CliffDrop() {
+    Level l = Start("Cliff Drop", "cliff edge, totem below the edge, low deck, rock wall beyond",
+                    "Drive off the cliff past the totem below its edge and drop onto the low deck.", -30.0f);
     Obj& c = l.course;
-    c.Child(AirZone("AirZone", -70.0f, -112.0f, -4.0f, 16.0f, 24.0f));
-    c.Child(Bridge("LowDeck", -112.0f, -136.0f, 16.0f, -4.0f));
-    FinishOn(c, -114.0f, -134.0f, 16.0f, -4.0f, 0.0f, false);
-    c.Child(Boulder("Wall", {-146.0f, 4.0f, 0.0f}, {6.0f, 24.0f, 30.0f}));
-    c.Child(CoinLine("DropCoins", {-80, -1.0f, 0}, {-104, -3.0f, 0}, 4));
-    Surroundings(c, -160.0f, -65.0f, -160.0f, 10);
+    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 2.2f));
+    c.Child(AirZone("AirZone", -70.0f, -108.0f, -4.0f, 16.0f, 30.0f));
+    c.Child(Bridge("LowDeck", -108.0f, -134.0f, 24.0f, -4.0f));
+    FinishOn(c, -109.0f, -133.0f, 24.0f, -4.0f, 0.0f, false);
+    c.Child(Cliff("Wall", -140.0f, 36.0f, 16.0f));
+    c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
+    Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
     return l;
 }
 
-/// Level 11: a high kicker and two totems standing on the bridge's landing edge, one on the
+/// A high kicker and two totems standing on the bridge's landing edge, one on the
 /// centre line and one to the left.
-Level Level10() {
+Level TotemPair() {
     Level l = Start("Totem Pair", "high kicker, two totem poles, bridge",
                     "Two totems guard the bridge: fly through the gap right of the middle one.", -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
     c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
     c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -8.0f}, 26.0f, 2.2f));
+    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -5.5f}, 26.0f, 3.6f));
     c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
     FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
     c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
@@ -520,48 +532,47 @@ Level Level10() {
     return l;
 }
 
-/// Level 12: a narrow rope bridge far across the river; a hut stands on its end.
-Level Level11() {
+/// A narrow rope bridge far across the river; a hut stands on its end.
+Level RopeBridge() {
     Level l = Start("Rope Bridge", "kicker, long gap, narrow rope bridge, hut",
                     "The rope bridge is narrow and far: a strong, straight shot lands on it.", -40.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -150.0f, 2.0f, 20.0f, 24.0f));
-    c.Child(Bridge("RopeBridge", -150.0f, -280.0f, 10.0f, 2.0f));
-    c.Child(Rails(Jungle(), "Ropes", -160.0f, -280.0f, 10.0f, 2.0f, 0.0f, 1.0f));
-    FinishOn(c, -153.0f, -270.0f, 10.0f, 2.0f);
-    c.Child(BreakHut("BridgeHut", {-262.0f, 2.0f, 0.0f}, {3.0f, 3.0f, 3.0f}));
+    c.Child(Bridge("RopeBridge", -150.0f, -280.0f, 10.0f, 2.0f, -6.5f));
+    FinishOn(c, -153.0f, -270.0f, 10.0f, 2.0f, -6.5f);
+    c.Child(BreakHut("BridgeHut", {-262.0f, 2.0f, -6.5f}, {3.0f, 3.0f, 3.0f}));
     c.Child(CoinLine("JumpCoins", {-95, 10.0f, 0}, {-140, 10.0f, 0}, 5));
     Surroundings(c, -280.0f, -60.0f, -200.0f, 12);
     return l;
 }
 
-/// Level 13: a side kicker: the middle of the lane ends at a boulder, the kicker stands at its
+/// A side kicker: the middle of the lane ends at a boulder, the kicker stands at its
 /// right; the bridge lies on the right of the course.
-Level Level12() {
+Level SideKicker() {
     Level l =
         Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
               "A boulder closes the middle of the lane: steer onto the side kicker. Hit the three totems "
               "for a bonus.",
-              -30.0f);
+              -25.0f, -20.0f);
     Obj& c = l.course;
-    c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 18.0f, 0.0f));
+    c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
+    c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
     c.Child(Boulder("Block", {-70.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 7.0f}));
     c.Child(Kicker("KickerR", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, -8.0f));
     c.Child(Kicker("KickerL", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, 8.0f));
     c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 50.0f));
-    c.Child(Bridge("BridgeR", -122.0f, -220.0f, 14.0f, 2.0f, -14.0f));
-    c.Child(Bridge("BridgeL", -122.0f, -220.0f, 14.0f, 2.0f, 14.0f));
-    FinishOn(c, -125.0f, -212.0f, 14.0f, 2.0f, -14.0f);
+    c.Child(Bridge("Bridge", -122.0f, -220.0f, 42.0f, 2.0f));
+    FinishOn(c, -125.0f, -212.0f, 42.0f, 2.0f);
     Obj reward("Reward");
-    reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -14}, {-180, 3.0f, -14}, 5));
+    reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -12}, {-180, 3.0f, -12}, 5));
     c.Child(TaskGroup(Jungle(), "Totems", {{-96, 8.5f, -11}, {-104, 8.5f, -12}, {-112, 7.5f, -13}}, reward));
     Surroundings(c, -220.0f, -60.0f, -150.0f, 13);
     return l;
 }
 
-/// Level 14: a pontoon between two rock walls: aim between them and pull just enough.
-Level Level13() {
+/// A pontoon between two rock walls: aim between them and pull just enough.
+Level RockPocket() {
     Level l = Start("Rock Pocket", "kicker, rock walls on both sides, short pontoon, far cliff",
                     "Land in the pocket between the rocks: the walls crash a car off the line, the far cliff "
                     "one that flies too far.",
@@ -574,27 +585,159 @@ Level Level13() {
             Boulder(side > 0 ? "PocketR" : "PocketL", {-116.0f, 2.0f, side * 9.0f}, {10.0f, 20.0f, 6.0f}));
     c.Child(Bridge("Pontoon", -124.0f, -146.0f, 14.0f, 2.0f));
     FinishOn(c, -126.0f, -144.0f, 14.0f, 2.0f, 0.0f, false);
-    c.Child(Boulder("Cliff", {-168.0f, 2.0f, 0.0f}, {6.0f, 26.0f, 30.0f}));
+    c.Child(Cliff("Cliff", -165.0f, 30.0f, 15.0f));
     c.Child(FragmentStack(Jungle(), "Crates", {-145.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
     c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-110, 9.0f, 0}, 4));
     Surroundings(c, -175.0f, -60.0f, -175.0f, 14);
     return l;
 }
 
-const Register k0(0, 0, &Level0);
-const Register k1(0, 1, &Level1);
-const Register k2(0, 2, &Level2);
-const Register k3(0, 3, &Level3);
-const Register k4(0, 4, &Level4);
-const Register k5(0, 5, &Level5);
-const Register k6(0, 6, &Level6);
-const Register k7(0, 7, &Level7);
-const Register k8(0, 8, &Level8);
-const Register k9(0, 9, &Level9);
-const Register k10(0, 10, &Level10);
-const Register k11(0, 11, &Level11);
-const Register k12(0, 12, &Level12);
-const Register k13(0, 13, &Level13);
+/// A totem in the middle of a long gap and a pontoon beyond it: aim past the totem and
+/// measure the pull.
+Level TotemCrossing() {
+    Level l =
+        Start("Totem Crossing", "kicker, totem in the river, short pontoon, rock cliff",
+              "Aim past the totem and land on the pontoon: too little falls in the river, too much hits "
+              "the cliff.",
+              -45.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
+    c.Child(Bridge("Pontoon", -140.0f, -164.0f, 20.0f, 2.0f));
+    FinishOn(c, -142.0f, -162.0f, 20.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -187.0f, 36.0f, 17.0f));
+    c.Child(CoinLine("LeftCoins", {-96, 9.0f, -4.0f}, {-112, 9.5f, -5.0f}, 3));
+    c.Child(CoinLine("RightCoins", {-96, 9.0f, 4.0f}, {-112, 9.5f, 5.0f}, 3));
+    Surroundings(c, -200.0f, -60.0f, -200.0f, 15);
+    return l;
+}
+
+/// The pontoon lies to the left of the line: aim right to land on it.
+Level SidePontoon() {
+    Level l =
+        Start("Side Pontoon", "kicker, pontoon off to the side, canoe, cliff",
+              "The pontoon lies off to the left: aim right, the car crosses over the line, and pull just "
+              "enough.",
+              -35.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -134.0f, 2.0f, 20.0f, 40.0f));
+    c.Child(Bridge("Pontoon", -134.0f, -160.0f, 12.0f, 2.0f, -9.0f));
+    FinishOn(c, -136.0f, -158.0f, 12.0f, 2.0f, -9.0f, false);
+    c.Child(Smashable("boat", "Canoe", {-155.0f, 2.0f, -13.0f}, {5.0f, 0.9f, 1.6f},
+                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
+    c.Child(Cliff("Cliff", -183.0f, 40.0f, 17.0f));
+    c.Child(CoinLine("JumpCoins", {-100, 9.0f, -2.0f}, {-126, 9.0f, -6.0f}, 4));
+    Surroundings(c, -195.0f, -60.0f, -195.0f, 16);
+    return l;
+}
+
+/// A narrow slot between two rock towers and a short pontoon behind it.
+Level RockSlot() {
+    Level l =
+        Start("Rock Slot", "kicker, narrow slot between rock towers, short pontoon, cliff",
+              "Thread the narrow slot between the rock towers and land on the pontoon behind it.", -40.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
+    c.Child(AirZone("AirZone", -82.0f, -136.0f, 2.0f, 20.0f, 30.0f));
+    for (float side : {1.0f, -1.0f})
+        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-112.0f, 2.0f, side * 6.2f}, {6.0f, 28.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -136.0f, -158.0f, 14.0f, 2.0f));
+    FinishOn(c, -138.0f, -156.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -179.0f, 36.0f, 17.0f));
+    c.Child(FragmentStack(Jungle(), "Crates", {-157.0f, 2.0f, -4.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("SlotCoins", {-106, 9.0f, 0}, {-118, 9.0f, 0}, 3));
+    Surroundings(c, -190.0f, -60.0f, -190.0f, 17);
+    return l;
+}
+
+/// A tall kicker up to a hut platform high above the river.
+Level Treehouse() {
+    Level l = Start("Treehouse", "tall kicker, high treehouse platform, hut, cliff",
+                    "Fly up to the treehouse platform high above the river. Short shots hit its posts, long "
+                    "ones the cliff.",
+                    -50.0f);
+    Obj& c = l.course;
+    c.Child(Kicker("Kicker", -66.0f, -82.0f, 12.0f, 0.0f, 6.0f));
+    c.Child(AirZone("AirZone", -82.0f, -132.0f, 4.0f, 24.0f, 30.0f));
+    c.Child(Bridge("Platform", -132.0f, -152.0f, 11.0f, 9.0f));
+    FinishOn(c, -134.0f, -150.0f, 11.0f, 9.0f, 0.0f, false);
+    c.Child(BreakHut("PlatformHut", {-149.5f, 9.0f, 3.5f}, {2.6f, 2.6f, 2.6f}));
+    c.Child(Hut("Treehouse", {-142.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
+    c.Child(Cliff("Cliff", -175.0f, 36.0f, 24.0f));
+    c.Child(CoinLine("JumpCoins", {-92, 12.0f, 0}, {-124, 14.0f, 0}, 5));
+    Surroundings(c, -185.0f, -60.0f, -185.0f, 18);
+    return l;
+}
+
+/// Off the cliff past a totem on the centre line onto a low pontoon.
+Level TotemFalls() {
+    Level l =
+        Start("Totem Falls", "cliff edge, totem below the edge, low pontoon, rock wall",
+              "Drop off the cliff past the totem and onto the low pontoon; the rock wall stops a car that "
+              "flies too far.",
+              -40.0f);
+    Obj& c = l.course;
+    c.Child(AirZone("AirZone", -70.0f, -128.0f, -5.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
+    c.Child(Bridge("LowPontoon", -128.0f, -150.0f, 14.0f, -5.0f));
+    FinishOn(c, -130.0f, -148.0f, 14.0f, -5.0f, 0.0f, false);
+    c.Child(Cliff("Wall", -157.0f, 36.0f, 19.0f));
+    c.Child(CoinLine("DropCoins", {-96, -1.0f, 4.0f}, {-120, -3.0f, 5.0f}, 4));
+    Surroundings(c, -170.0f, -65.0f, -170.0f, 19, kGroundTop + 1.0f);
+    return l;
+}
+
+/// The temple: a side kicker past a boulder, a slot between totems and a small pontoon
+/// before the temple wall; three targets pay a bonus.
+Level JungleTemple() {
+    Level l =
+        Start("Jungle Temple", "boulder on the lane, side kickers, totem slot, small pontoon, temple wall",
+              "The last jump: pass the boulder, fly between the totems and land on the small pontoon "
+              "before the temple wall.",
+              -25.0f, -20.0f);
+    Obj& c = l.course;
+    c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
+    c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
+    c.Child(Boulder("Block", {-70.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 6.0f}));
+    c.Child(Kicker("KickerR", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, -7.5f));
+    c.Child(Kicker("KickerL", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, 7.5f));
+    c.Child(AirZone("AirZone", -84.0f, -138.0f, 2.0f, 22.0f, 50.0f));
+    c.Child(Totem("TotemL", {-112.0f, kGroundTop, -4.0f}, 26.0f, 2.2f));
+    c.Child(Totem("TotemFarL", {-112.0f, kGroundTop, -15.0f}, 26.0f, 2.2f));
+    c.Child(Bridge("Pontoon", -138.0f, -156.0f, 12.0f, 2.0f, -10.0f));
+    FinishOn(c, -140.0f, -154.0f, 12.0f, 2.0f, -10.0f, false);
+    c.Child(
+        Smashable("bricks", "Temple", {-182.0f, kGroundTop, 0.0f}, {8.0f, 34.0f, 44.0f}, "", M("stone"), 4));
+    c.Child(Cliff("TempleWall", -187.0f, 44.0f, 19.0f));
+    Obj reward("Reward");
+    reward.Child(CoinLine("BonusCoins", {-140, 3.5f, -10}, {-154, 3.5f, -10}, 4));
+    c.Child(TaskGroup(Jungle(), "Idols", {{-96, 8.0f, -6}, {-104, 9.0f, -8}, {-124, 8.5f, -9}}, reward));
+    Surroundings(c, -200.0f, -60.0f, -200.0f, 20);
+    return l;
+}
+
+const Register k0(0, 0, &RiverJump);
+const Register k1(0, 1, &HutLanding);
+const Register k2(0, 2, &LogBridge);
+const Register k3(0, 3, &TwinRivers);
+const Register k4(0, 4, &RockGate);
+const Register k5(0, 5, &TotemPole);
+const Register k6(0, 6, &ShortPlank);
+const Register k7(0, 7, &CanoeLanding);
+const Register k8(0, 8, &FallenLog);
+const Register k9(0, 9, &CliffDrop);
+const Register k10(0, 10, &RockPocket);
+const Register k11(0, 11, &TotemPair);
+const Register k12(0, 12, &RopeBridge);
+const Register k13(0, 13, &SideKicker);
+const Register k14(0, 14, &Treehouse);
+const Register k15(0, 15, &TotemCrossing);
+const Register k16(0, 16, &RockSlot);
+const Register k17(0, 17, &SidePontoon);
+const Register k18(0, 18, &TotemFalls);
+const Register k19(0, 19, &JungleTemple);
 
 }  // namespace
 }  // namespace courses
