@@ -122,7 +122,7 @@ bool WriteAssets(const std::string& root) {
     ok &= a::Material(root, mat + "canoe", a::Textured({0.95f, 0.6f, 0.4f}, tex + "planks", 0.5f, 0.3f));
     ok &= a::Material(root, mat + "crate", a::Textured({1.0f, 0.9f, 0.75f}, tex + "planks", 1.0f, 0.15f));
     ok &= a::Material(root, mat + "totem", a::Textured({1, 1, 1}, tex + "totem", 0.5f, 0.3f));
-    ok &= a::Material(root, mat + "rock", a::Textured({1, 1, 1}, tex + "rock", 0.1f, 0.1f));
+    ok &= a::Material(root, mat + "rock", a::Textured({1, 1, 1}, tex + "rock", 1.0f, 0.1f));
     ok &= a::Material(root, mat + "flower",
                       gen::Material({0.95f, 0.3f, 0.55f}, 0.2f, 0.0f, {0.2f, 0.03f, 0.08f}));
     return ok;
@@ -437,8 +437,8 @@ Level TotemPole() {
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 16.0f, 30.0f));
     c.Child(Totem("Totem", {-97.0f, kGroundTop, 0.0f}, 22.0f, 2.0f));
-    c.Child(Bridge("Bridge", -114.0f, -200.0f, 14.0f, 2.0f));
-    FinishOn(c, -117.0f, -192.0f, 14.0f, 2.0f);
+    c.Child(Bridge("Bridge", -114.0f, -200.0f, 13.0f, 2.0f));
+    FinishOn(c, -117.0f, -192.0f, 13.0f, 2.0f);
     c.Child(CoinLine("LeftCoins", {-90, 6.0f, -4.5f}, {-108, 6.0f, -6.0f}, 3));
     c.Child(CoinLine("RightCoins", {-90, 6.0f, 4.5f}, {-108, 6.0f, 6.0f}, 3));
     Surroundings(c, -200.0f, -60.0f, -135.0f, 6);
@@ -449,12 +449,12 @@ Level TotemPole() {
 Level ShortPlank() {
     Level l =
         Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
-              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -25.0f);
+              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -30.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -101.0f, 2.0f, 16.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -101.0f, -112.0f, 12.0f, 2.0f));
-    FinishOn(c, -102.0f, -111.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(Bridge("Pontoon", -101.0f, -112.0f, 10.0f, 2.0f));
+    FinishOn(c, -102.0f, -111.0f, 10.0f, 2.0f, 0.0f, false);
     c.Child(AirZone("OverAir", -112.0f, -150.0f, -2.0f, 20.0f, 24.0f));
     c.Child(Cliff("FarRock", -131.0f, 24.0f, 10.0f));
     c.Child(CoinLine("JumpCoins", {-86, 5.5f, 0}, {-98, 5.5f, 0}, 3));
@@ -505,10 +505,10 @@ Level CliffDrop() {
     Level l = Start("Cliff Drop", "cliff edge, totem below the edge, low deck, rock wall beyond",
                     "Drive off the cliff past the totem below its edge and drop onto the low deck.", -30.0f);
     Obj& c = l.course;
-    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 2.2f));
+    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
     c.Child(AirZone("AirZone", -70.0f, -108.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -108.0f, -134.0f, 24.0f, -4.0f));
-    FinishOn(c, -109.0f, -133.0f, 24.0f, -4.0f, 0.0f, false);
+    c.Child(Bridge("LowDeck", -108.0f, -134.0f, 18.0f, -4.0f));
+    FinishOn(c, -109.0f, -133.0f, 18.0f, -4.0f, 0.0f, false);
     c.Child(Cliff("Wall", -140.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
@@ -524,7 +524,7 @@ Level TotemPair() {
     c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
     c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
     c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -5.5f}, 26.0f, 3.6f));
+    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -6.0f}, 26.0f, 3.6f));
     c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
     FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
     c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
@@ -604,8 +604,8 @@ Level TotemCrossing() {
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
     c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Bridge("Pontoon", -140.0f, -164.0f, 20.0f, 2.0f));
-    FinishOn(c, -142.0f, -162.0f, 20.0f, 2.0f, 0.0f, false);
+    c.Child(Bridge("Pontoon", -140.0f, -164.0f, 16.0f, 2.0f));
+    FinishOn(c, -142.0f, -162.0f, 16.0f, 2.0f, 0.0f, false);
     c.Child(Cliff("Cliff", -187.0f, 36.0f, 17.0f));
     c.Child(CoinLine("LeftCoins", {-96, 9.0f, -4.0f}, {-112, 9.5f, -5.0f}, 3));
     c.Child(CoinLine("RightCoins", {-96, 9.0f, 4.0f}, {-112, 9.5f, 5.0f}, 3));
@@ -623,8 +623,8 @@ Level SidePontoon() {
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -134.0f, 2.0f, 20.0f, 40.0f));
-    c.Child(Bridge("Pontoon", -134.0f, -160.0f, 12.0f, 2.0f, -9.0f));
-    FinishOn(c, -136.0f, -158.0f, 12.0f, 2.0f, -9.0f, false);
+    c.Child(Bridge("Pontoon", -134.0f, -160.0f, 10.0f, 2.0f, -9.0f));
+    FinishOn(c, -136.0f, -158.0f, 10.0f, 2.0f, -9.0f, false);
     c.Child(Smashable("boat", "Canoe", {-155.0f, 2.0f, -13.0f}, {5.0f, 0.9f, 1.6f},
                       Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
     c.Child(Cliff("Cliff", -183.0f, 40.0f, 17.0f));
@@ -642,7 +642,7 @@ Level RockSlot() {
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -136.0f, 2.0f, 20.0f, 30.0f));
     for (float side : {1.0f, -1.0f})
-        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-112.0f, 2.0f, side * 6.2f}, {6.0f, 28.0f, 6.0f}));
+        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-112.0f, 2.0f, side * 6.0f}, {6.0f, 28.0f, 6.0f}));
     c.Child(Bridge("Pontoon", -136.0f, -158.0f, 14.0f, 2.0f));
     FinishOn(c, -138.0f, -156.0f, 14.0f, 2.0f, 0.0f, false);
     c.Child(Cliff("Cliff", -179.0f, 36.0f, 17.0f));
@@ -661,9 +661,9 @@ Level Treehouse() {
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -66.0f, -82.0f, 12.0f, 0.0f, 6.0f));
     c.Child(AirZone("AirZone", -82.0f, -132.0f, 4.0f, 24.0f, 30.0f));
-    c.Child(Bridge("Platform", -132.0f, -152.0f, 11.0f, 9.0f));
-    FinishOn(c, -134.0f, -150.0f, 11.0f, 9.0f, 0.0f, false);
-    c.Child(BreakHut("PlatformHut", {-149.5f, 9.0f, 3.5f}, {2.6f, 2.6f, 2.6f}));
+    c.Child(Bridge("Platform", -132.0f, -152.0f, 9.0f, 9.0f));
+    FinishOn(c, -134.0f, -150.0f, 9.0f, 9.0f, 0.0f, false);
+    c.Child(BreakHut("PlatformHut", {-150.0f, 9.0f, 2.8f}, {2.2f, 2.4f, 2.2f}));
     c.Child(Hut("Treehouse", {-142.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
     c.Child(Cliff("Cliff", -175.0f, 36.0f, 24.0f));
     c.Child(CoinLine("JumpCoins", {-92, 12.0f, 0}, {-124, 14.0f, 0}, 5));
@@ -681,10 +681,10 @@ Level TotemFalls() {
     Obj& c = l.course;
     c.Child(AirZone("AirZone", -70.0f, -128.0f, -5.0f, 20.0f, 30.0f));
     c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
-    c.Child(Bridge("LowPontoon", -128.0f, -150.0f, 14.0f, -5.0f));
-    FinishOn(c, -130.0f, -148.0f, 14.0f, -5.0f, 0.0f, false);
+    c.Child(Bridge("LowPontoon", -128.0f, -150.0f, 8.0f, -5.0f, -5.0f));
+    FinishOn(c, -130.0f, -148.0f, 8.0f, -5.0f, -5.0f, false);
     c.Child(Cliff("Wall", -157.0f, 36.0f, 19.0f));
-    c.Child(CoinLine("DropCoins", {-96, -1.0f, 4.0f}, {-120, -3.0f, 5.0f}, 4));
+    c.Child(CoinLine("DropCoins", {-96, -1.0f, -2.5f}, {-120, -3.0f, -4.0f}, 4));
     Surroundings(c, -170.0f, -65.0f, -170.0f, 19, kGroundTop + 1.0f);
     return l;
 }
@@ -708,8 +708,14 @@ Level JungleTemple() {
     c.Child(Totem("TotemFarL", {-112.0f, kGroundTop, -15.0f}, 26.0f, 2.2f));
     c.Child(Bridge("Pontoon", -138.0f, -156.0f, 12.0f, 2.0f, -10.0f));
     FinishOn(c, -140.0f, -154.0f, 12.0f, 2.0f, -10.0f, false);
+    c.Child(Shrine("Shrine", {-153.0f, 2.0f, -13.5f}, {2.0f, 2.6f, 2.0f}));
+    for (int step = 0; step < 5; ++step) {
+        const float w = 40.0f - step * 7.0f, h = 6.0f;
+        c.Child(Decor("TempleStep", {-205.0f, kGroundTop + h * (step + 0.5f), 0}, Box({w, h, w}, 0.5f),
+                      M("stone")));
+    }
     c.Child(
-        Smashable("bricks", "Temple", {-182.0f, kGroundTop, 0.0f}, {8.0f, 34.0f, 44.0f}, "", M("stone"), 4));
+        Decor("TempleShrine", {-205.0f, kGroundTop + 33.0f, 0}, Box({6.0f, 6.0f, 6.0f}, 0.5f), M("stone")));
     c.Child(Cliff("TempleWall", -187.0f, 44.0f, 19.0f));
     Obj reward("Reward");
     reward.Child(CoinLine("BonusCoins", {-140, 3.5f, -10}, {-154, 3.5f, -10}, 4));
