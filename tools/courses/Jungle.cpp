@@ -436,7 +436,7 @@ Level TotemPole() {
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 16.0f, 30.0f));
-    c.Child(Totem("Totem", {-97.0f, kGroundTop, 0.0f}, 22.0f, 2.0f));
+    c.Child(Totem("Totem", {-97.0f, kGroundTop, 0.0f}, 22.0f, 2.8f));
     c.Child(Bridge("Bridge", -114.0f, -200.0f, 13.0f, 2.0f));
     FinishOn(c, -117.0f, -192.0f, 13.0f, 2.0f);
     c.Child(CoinLine("LeftCoins", {-90, 6.0f, -4.5f}, {-108, 6.0f, -6.0f}, 3));
@@ -506,10 +506,10 @@ Level CliffDrop() {
                     "Drive off the cliff past the totem below its edge and drop onto the low deck.", -30.0f);
     Obj& c = l.course;
     c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
-    c.Child(AirZone("AirZone", -70.0f, -108.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -108.0f, -134.0f, 18.0f, -4.0f));
-    FinishOn(c, -109.0f, -133.0f, 18.0f, -4.0f, 0.0f, false);
-    c.Child(Cliff("Wall", -140.0f, 36.0f, 16.0f));
+    c.Child(AirZone("AirZone", -70.0f, -110.0f, -4.0f, 16.0f, 30.0f));
+    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 18.0f, -4.0f));
+    FinishOn(c, -111.0f, -125.0f, 18.0f, -4.0f, 0.0f, false);
+    c.Child(Cliff("Wall", -132.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
     return l;
@@ -524,7 +524,7 @@ Level TotemPair() {
     c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
     c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
     c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -6.0f}, 26.0f, 3.6f));
+    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -4.5f}, 26.0f, 3.6f));
     c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
     FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
     c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
@@ -603,7 +603,7 @@ Level TotemCrossing() {
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
-    c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
+    c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 3.0f));
     c.Child(Bridge("Pontoon", -140.0f, -164.0f, 16.0f, 2.0f));
     FinishOn(c, -142.0f, -162.0f, 16.0f, 2.0f, 0.0f, false);
     c.Child(Cliff("Cliff", -187.0f, 36.0f, 17.0f));
@@ -679,10 +679,10 @@ Level TotemFalls() {
               "flies too far.",
               -40.0f);
     Obj& c = l.course;
-    c.Child(AirZone("AirZone", -70.0f, -128.0f, -5.0f, 20.0f, 30.0f));
+    c.Child(AirZone("AirZone", -70.0f, -129.0f, -5.0f, 20.0f, 30.0f));
     c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
-    c.Child(Bridge("LowPontoon", -128.0f, -150.0f, 8.0f, -5.0f, -5.0f));
-    FinishOn(c, -130.0f, -148.0f, 8.0f, -5.0f, -5.0f, false);
+    c.Child(Bridge("LowPontoon", -129.0f, -146.0f, 8.0f, -5.0f, -5.0f));
+    FinishOn(c, -130.0f, -145.0f, 8.0f, -5.0f, -5.0f, false);
     c.Child(Cliff("Wall", -157.0f, 36.0f, 19.0f));
     c.Child(CoinLine("DropCoins", {-96, -1.0f, -2.5f}, {-120, -3.0f, -4.0f}, 4));
     Surroundings(c, -170.0f, -65.0f, -170.0f, 19, kGroundTop + 1.0f);
