@@ -355,9 +355,9 @@ Level RiverJump() {
 
 /// A steeper kicker up onto a high bridge with a hut on it.
 Level HutLanding() {
-    Level l = Start("Hut Landing", "steep kicker, high bridge, hut, crate stack",
-                    "Fly up onto the high bridge. The hut and the crates at its end break when you hit them.",
-                    -40.0f, -66.0f);
+    Level l =
+        Start("Hut Landing", "steep kicker, high bridge, hut, crate stack",
+              "Fly up onto the high bridge. The hut and crates at its end break when hit.", -40.0f, -66.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -66.0f, -79.0f, 12.0f, 0.0f, 4.5f));
     c.Child(AirZone("AirZone", -79.0f, -110.0f, 3.0f, 16.0f, 24.0f));
@@ -389,10 +389,8 @@ Level LogBridge() {
 
 /// Two jumps; the car lands on the first bridge and drives on over a second kicker.
 Level TwinRivers() {
-    Level l =
-        Start("Twin Rivers", "two kickers, two gaps, two bridges",
-              "Two rivers: land on the first bridge, keep driving over the second kicker, reach the finish.",
-              -45.0f);
+    Level l = Start("Twin Rivers", "two kickers, two gaps, two bridges",
+                    "Land on the first bridge and drive on over the second kicker to the finish.", -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -80.0f, 12.0f, 0.0f, 3.0f));
     c.Child(AirZone("AirZone1", -80.0f, -98.0f, 1.0f, 16.0f, 24.0f));
@@ -411,9 +409,8 @@ Level TwinRivers() {
 /// Two rock pillars stand in the river beside the flight line; only a straight flight
 /// passes between them.
 Level RockGate() {
-    Level l =
-        Start("Rock Gate", "kicker, rock pillars in the river, bridge",
-              "Fly straight through the rock gate: the pillars crash a car that drifts to the side.", -30.0f);
+    Level l = Start("Rock Gate", "kicker, rock pillars in the river, bridge",
+                    "Fly straight through the rock gate: the pillars crash a car that drifts.", -30.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
@@ -430,9 +427,9 @@ Level RockGate() {
 /// A totem pole stands in the river right on the centre line: a straight shot crashes on
 /// it; aim to either side.
 Level TotemPole() {
-    Level l = Start("Totem Pole", "kicker, totem pole on the centre line, wide bridge",
-                    "A totem pole stands in the river ahead: aim left or right of it and land on the bridge.",
-                    -45.0f);
+    Level l =
+        Start("Totem Pole", "kicker, totem pole on the centre line, wide bridge",
+              "A totem stands in the river ahead: aim left or right of it, land on the bridge.", -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 16.0f, 30.0f));
@@ -464,9 +461,8 @@ Level ShortPlank() {
 
 /// A short pontoon far out in the river with a canoe moored on it.
 Level CanoeLanding() {
-    Level l =
-        Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
-              "Land on the pontoon or hit the canoe moored there. Too much power flies over both.", -200.0f);
+    Level l = Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
+                    "Land on the pontoon or hit its canoe. Too much power flies over both.", -200.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -130.0f, 2.0f, 18.0f, 24.0f));
@@ -482,9 +478,8 @@ Level CanoeLanding() {
 
 /// A fallen log lies across the middle of the lane; aim past either end of it.
 Level FallenLog() {
-    Level l =
-        Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
-              "A fallen log blocks the middle of the lane: aim hard to one side and drive past it.", -30.0f);
+    Level l = Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
+                    "A fallen log blocks the middle of the lane: aim hard to one side of it.", -30.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -70.0f, 16.0f, 0.0f));
     c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 3.0f));
@@ -507,8 +502,8 @@ Level CliffDrop() {
     Obj& c = l.course;
     c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
     c.Child(AirZone("AirZone", -70.0f, -110.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 18.0f, -4.0f));
-    FinishOn(c, -111.0f, -125.0f, 18.0f, -4.0f, 0.0f, false);
+    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 15.0f, -4.0f));
+    FinishOn(c, -111.0f, -125.0f, 15.0f, -4.0f, 0.0f, false);
     c.Child(Cliff("Wall", -132.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
@@ -535,7 +530,7 @@ Level TotemPair() {
 /// A narrow rope bridge far across the river; a hut stands on its end.
 Level RopeBridge() {
     Level l = Start("Rope Bridge", "kicker, long gap, narrow rope bridge, hut",
-                    "The rope bridge is narrow and far: a strong, straight shot lands on it.", -40.0f);
+                    "The narrow rope bridge lies off to the left: find the aim that lands on it.", -40.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -150.0f, 2.0f, 20.0f, 24.0f));
@@ -550,11 +545,9 @@ Level RopeBridge() {
 /// A side kicker: the middle of the lane ends at a boulder, the kicker stands at its
 /// right; the bridge lies on the right of the course.
 Level SideKicker() {
-    Level l =
-        Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
-              "A boulder closes the middle of the lane: steer onto the side kicker. Hit the three totems "
-              "for a bonus.",
-              -25.0f, -20.0f);
+    Level l = Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
+                    "A boulder blocks the lane: take a side kicker. Hit the three totems for a bonus.",
+                    -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
@@ -574,9 +567,7 @@ Level SideKicker() {
 /// A pontoon between two rock walls: aim between them and pull just enough.
 Level RockPocket() {
     Level l = Start("Rock Pocket", "kicker, rock walls on both sides, short pontoon, far cliff",
-                    "Land in the pocket between the rocks: the walls crash a car off the line, the far cliff "
-                    "one that flies too far.",
-                    -40.0f);
+                    "Land in the pocket between the rocks; too far and you hit the cliff.", -40.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -124.0f, 2.0f, 18.0f, 24.0f));
@@ -595,11 +586,8 @@ Level RockPocket() {
 /// A totem in the middle of a long gap and a pontoon beyond it: aim past the totem and
 /// measure the pull.
 Level TotemCrossing() {
-    Level l =
-        Start("Totem Crossing", "kicker, totem in the river, short pontoon, rock cliff",
-              "Aim past the totem and land on the pontoon: too little falls in the river, too much hits "
-              "the cliff.",
-              -45.0f);
+    Level l = Start("Totem Crossing", "kicker, totem in the river, short pontoon, rock cliff",
+                    "Aim past the totem and land on the pontoon, short of the cliff.", -45.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
@@ -617,9 +605,7 @@ Level TotemCrossing() {
 Level SidePontoon() {
     Level l =
         Start("Side Pontoon", "kicker, pontoon off to the side, canoe, cliff",
-              "The pontoon lies off to the left: aim right, the car crosses over the line, and pull just "
-              "enough.",
-              -35.0f);
+              "The pontoon lies to the left: aim right (the car crosses over) and pull gently.", -35.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
     c.Child(AirZone("AirZone", -82.0f, -134.0f, 2.0f, 20.0f, 40.0f));
@@ -655,9 +641,7 @@ Level RockSlot() {
 /// A tall kicker up to a hut platform high above the river.
 Level Treehouse() {
     Level l = Start("Treehouse", "tall kicker, high treehouse platform, hut, cliff",
-                    "Fly up to the treehouse platform high above the river. Short shots hit its posts, long "
-                    "ones the cliff.",
-                    -50.0f);
+                    "Fly up to the treehouse platform. Short shots fall, long ones hit the cliff.", -50.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -66.0f, -82.0f, 12.0f, 0.0f, 6.0f));
     c.Child(AirZone("AirZone", -82.0f, -132.0f, 4.0f, 24.0f, 30.0f));
@@ -675,9 +659,7 @@ Level Treehouse() {
 Level TotemFalls() {
     Level l =
         Start("Totem Falls", "cliff edge, totem below the edge, low pontoon, rock wall",
-              "Drop off the cliff past the totem and onto the low pontoon; the rock wall stops a car that "
-              "flies too far.",
-              -40.0f);
+              "Drop off the cliff past the totem onto the low pontoon, short of the rock wall.", -40.0f);
     Obj& c = l.course;
     c.Child(AirZone("AirZone", -70.0f, -129.0f, -5.0f, 20.0f, 30.0f));
     c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
@@ -694,9 +676,7 @@ Level TotemFalls() {
 Level JungleTemple() {
     Level l =
         Start("Jungle Temple", "boulder on the lane, side kickers, totem slot, small pontoon, temple wall",
-              "The last jump: pass the boulder, fly between the totems and land on the small pontoon "
-              "before the temple wall.",
-              -25.0f, -20.0f);
+              "Pass the boulder, fly between the totems, land on the pontoon by the temple.", -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
@@ -706,9 +686,9 @@ Level JungleTemple() {
     c.Child(AirZone("AirZone", -84.0f, -138.0f, 2.0f, 22.0f, 50.0f));
     c.Child(Totem("TotemL", {-112.0f, kGroundTop, -4.0f}, 26.0f, 2.2f));
     c.Child(Totem("TotemFarL", {-112.0f, kGroundTop, -15.0f}, 26.0f, 2.2f));
-    c.Child(Bridge("Pontoon", -138.0f, -156.0f, 12.0f, 2.0f, -10.0f));
-    FinishOn(c, -140.0f, -154.0f, 12.0f, 2.0f, -10.0f, false);
-    c.Child(Shrine("Shrine", {-153.0f, 2.0f, -13.5f}, {2.0f, 2.6f, 2.0f}));
+    c.Child(Bridge("Pontoon", -138.0f, -161.0f, 12.0f, 2.0f, -10.0f));
+    FinishOn(c, -140.0f, -159.0f, 12.0f, 2.0f, -10.0f, false);
+    c.Child(Shrine("Shrine", {-158.0f, 2.0f, -13.5f}, {2.0f, 2.6f, 2.0f}));
     for (int step = 0; step < 5; ++step) {
         const float w = 40.0f - step * 7.0f, h = 6.0f;
         c.Child(Decor("TempleStep", {-205.0f, kGroundTop + h * (step + 0.5f), 0}, Box({w, h, w}, 0.5f),
@@ -735,14 +715,14 @@ const Register k7(0, 7, &CanoeLanding);
 const Register k8(0, 8, &FallenLog);
 const Register k9(0, 9, &CliffDrop);
 const Register k10(0, 10, &RockPocket);
-const Register k11(0, 11, &TotemPair);
-const Register k12(0, 12, &RopeBridge);
+const Register k11(0, 11, &RopeBridge);
+const Register k12(0, 12, &TotemPair);
 const Register k13(0, 13, &SideKicker);
 const Register k14(0, 14, &Treehouse);
-const Register k15(0, 15, &TotemCrossing);
-const Register k16(0, 16, &RockSlot);
-const Register k17(0, 17, &SidePontoon);
-const Register k18(0, 18, &TotemFalls);
+const Register k15(0, 15, &TotemFalls);
+const Register k16(0, 16, &TotemCrossing);
+const Register k17(0, 17, &RockSlot);
+const Register k18(0, 18, &SidePontoon);
 const Register k19(0, 19, &JungleTemple);
 
 }  // namespace

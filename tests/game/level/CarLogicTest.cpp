@@ -26,9 +26,11 @@ protected:
     /// The gameplay scene of a level with the stunt course in place of the plain one.
     void OpenStuntCourse(int mode, int level) {
         ASSERT_TRUE(OpenLevel(mode, level, 0)) << h.lastError();
+        // The level's own layout, whichever course it is, makes way for the stunt course.
+        const std::string layout = gm().levelObjects[gm().currentLevel]->name + "(Clone)";
         GameObject* plain = nullptr;
         for (auto& root : h.rt().activeScene()->roots())
-            if (root->name == "TestCourse(Clone)") plain = root.get();
+            if (root->name == layout) plain = root.get();
         ASSERT_NE(plain, nullptr);
         DestroyImmediate(plain);
         GameObject* course = h.LoadPrefab("courses/testcourse_stunt");
