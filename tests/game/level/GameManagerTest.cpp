@@ -86,9 +86,9 @@ TEST_F(GameManagerTest, SkyAndLevelNumberFollowTheMode) {
 TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     ASSERT_TRUE(OpenLevel(0, 9, 0)) << h.lastError();
     // The level's own layout, whichever course it is.
-    const std::string layout = gm().levelObjects[gm().currentLevel]->name + "(Clone)";
+    const std::string levelLayout = gm().levelObjects[gm().currentLevel]->name + "(Clone)";
     int normal = 0;
-    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == layout;
+    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == levelLayout;
     EXPECT_EQ(normal, 1);
 
     Prefs::SetInt(Keys::tutorial, 1);
@@ -96,7 +96,7 @@ TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     int tutorial = 0, layouts = 0;
     for (auto& root : h.rt().activeScene()->roots()) {
         tutorial += root->name == "TutorialCourse(Clone)";
-        layouts += root->name == layout;
+        layouts += root->name == levelLayout;
     }
     EXPECT_EQ(tutorial, 1);
     EXPECT_EQ(layouts, 0);
