@@ -502,8 +502,8 @@ Level CliffDrop() {
     Obj& c = l.course;
     c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
     c.Child(AirZone("AirZone", -70.0f, -110.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 15.0f, -4.0f));
-    FinishOn(c, -111.0f, -125.0f, 15.0f, -4.0f, 0.0f, false);
+    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 12.0f, -4.0f));
+    FinishOn(c, -111.0f, -125.0f, 12.0f, -4.0f, 0.0f, false);
     c.Child(Cliff("Wall", -132.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
@@ -559,7 +559,7 @@ Level SideKicker() {
     FinishOn(c, -125.0f, -212.0f, 42.0f, 2.0f);
     Obj reward("Reward");
     reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -12}, {-180, 3.0f, -12}, 5));
-    c.Child(TaskGroup(Jungle(), "Totems", {{-96, 8.5f, -11}, {-104, 8.5f, -12}, {-112, 7.5f, -13}}, reward));
+    c.Child(TaskGroup(Jungle(), "Totems", {{-160, 3.0f, -14}, {-175, 3.0f, 0}, {-190, 3.0f, 14}}, reward));
     Surroundings(c, -220.0f, -60.0f, -150.0f, 13);
     return l;
 }
@@ -699,7 +699,7 @@ Level JungleTemple() {
     c.Child(Cliff("TempleWall", -187.0f, 44.0f, 19.0f));
     Obj reward("Reward");
     reward.Child(CoinLine("BonusCoins", {-140, 3.5f, -10}, {-154, 3.5f, -10}, 4));
-    c.Child(TaskGroup(Jungle(), "Idols", {{-96, 8.0f, -6}, {-104, 9.0f, -8}, {-124, 8.5f, -9}}, reward));
+    c.Child(TaskGroup(Jungle(), "Idols", {{-148, 3.0f, -13}, {-153, 3.0f, -7}, {-157, 3.0f, -13}}, reward));
     Surroundings(c, -200.0f, -60.0f, -200.0f, 20);
     return l;
 }
@@ -713,8 +713,8 @@ const Register k5(0, 5, &TotemPole);
 const Register k6(0, 6, &ShortPlank);
 const Register k7(0, 7, &CanoeLanding);
 const Register k8(0, 8, &FallenLog);
-const Register k9(0, 9, &CliffDrop);
-const Register k10(0, 10, &RockPocket);
+const Register k9(0, 9, &RockPocket);
+const Register k10(0, 10, &CliffDrop);
 const Register k11(0, 11, &RopeBridge);
 const Register k12(0, 12, &TotemPair);
 const Register k13(0, 13, &SideKicker);
