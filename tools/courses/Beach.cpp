@@ -358,6 +358,17 @@ Obj Post(const std::string& name, float x, float z, float halfWidth, const char*
     return Obstacle(Beach(), name, {x, height / 2, z}, {1.6f, height, 2 * halfWidth}, label, 10, M(look));
 }
 
+/// A destructible object hanging right under the course root (the library's `Breakable` with its
+/// `destroyMe` pointed at the object's own `Destructible`: references in a prefab start at the
+/// course root, so the object's name leads the path).
+Obj Smashable(const std::string& name, const char* tag, Vector3 centre, Vector3 size, const std::string& mesh,
+              const std::string& material, int piecesPerAxis = 3) {
+    Obj o = Breakable(Beach(), name, tag, centre, size, mesh, material, piecesPerAxis);
+    for (auto& comp : o.j["components"])
+        if (comp["type"] == "destroyMe") comp["rigid"] = name + "#Destructible";
+    return o;
+}
+
 /// Coins to collect in the air: the task group's reward, shown when its targets are hit.
 Obj RewardCoins(Vector3 from, Vector3 to) {
     Obj reward("RewardCoins");
@@ -367,13 +378,13 @@ Obj RewardCoins(Vector3 from, Vector3 to) {
 
 /// A boat to hit: destructible, tagged "boat", floating on the sea or standing on a deck.
 Obj TargetBoat(const std::string& name, Vector3 at, Vector3 size = {7.0f, 2.2f, 3.0f}) {
-    return Breakable(Beach(), name, "boat", at + Vector3(0, size.y / 2, 0), size, Bevel(size, 0.5f, 0.5f),
-                     M("hull"), 3);
+    return Smashable(name, "boat", at + Vector3(0, size.y / 2, 0), size, Bevel(size, 0.5f, 0.5f), M("hull"),
+                     3);
 }
 
 /// A sandcastle on a deck: a destructible heap of sandstone.
 Obj Sandcastle(const std::string& name, Vector3 at) {
-    return Breakable(Beach(), name, "bricks", at + Vector3(0, 1.0f, 0), {2.4f, 2.0f, 2.4f},
+    return Smashable(name, "bricks", at + Vector3(0, 1.0f, 0), {2.4f, 2.0f, 2.4f},
                      Bevel({2.4f, 2.0f, 2.4f}, 0.4f, 0.5f), M("sandstone"), 3);
 }
 
@@ -401,7 +412,6 @@ const Register k1(2, 1, &Level1);
 
 /// Level 3: a narrower jetty further out; a beach hut to smash at its end.
 Level Level2() {
-    const Style& s = Beach();
     Level l;
     l.title = "Jetty Jump";
     l.pieces = "kicker, long gap, narrow jetty, breakable hut";
@@ -412,7 +422,7 @@ Level Level2() {
     j.near = -90.0f;
     j.width = 16.0f;
     Jumps(c, j);
-    c.Child(Breakable(s, "BeachHut", "building", {-180.0f, 4.0f, 0}, {4.0f, 4.0f, 5.0f}, "", M("hut2")));
+    c.Child(Smashable("BeachHut", "building", {-180.0f, 4.0f, 0}, {4.0f, 4.0f, 5.0f}, "", M("hut2")));
     c.Child(CoinLine("JumpCoins", {-78, 5.5f, 0}, {-96, 5.5f, 0}, 4));
     Surroundings(c, -190.0f, 3);
     return l;
@@ -492,7 +502,6 @@ const Register k5(2, 5, &Level5);
 
 /// Level 7: a sandcastle wall in the middle and a longer gap.
 Level Level6() {
-    const Style& s = Beach();
     Level l;
     l.title = "Sandcastle Split";
     l.pieces = "centre wall, long gap, pier, spinning sign";
@@ -504,7 +513,7 @@ Level Level6() {
     Jumps(c, j);
     c.Child(Post("Wall", -40.0f, 0.0f, 0.7f, "sandstone", "Sandcastle wall"));
     c.Child(PropInstance("props/spinning_sign", "Sign", {-150.0f, 2.0f, 9.0f}));
-    c.Child(Breakable(s, "BrickWall", "bricks", {-175.0f, 3.0f, 0}, {1.0f, 2.0f, 6.0f}));
+    c.Child(Smashable("BrickWall", "bricks", {-175.0f, 3.0f, 0}, {1.0f, 2.0f, 6.0f}, "", M("sandstone")));
     Surroundings(c, -190.0f, 7);
     return l;
 }
@@ -759,7 +768,6 @@ const Register k16(2, 16, &Level16);
 
 /// Level 18: a narrow left gate and a small raft of a pier far out.
 Level Level17() {
-    const Style& s = Beach();
     Level l;
     l.title = "Raft Landing";
     l.pieces = "left gate, long gap, small raft pier, breakable hut";
@@ -775,7 +783,7 @@ Level Level17() {
     Jumps(c, j);
     c.Child(Post("GateR", -40.0f, 1.6f, 4.6f, "sandstone", "Harbour wall"));
     c.Child(Post("GateL", -40.0f, -5.7f, 0.5f, "sandstone", "Harbour wall"));
-    c.Child(Breakable(s, "RaftHut", "building", {-121.0f, 3.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
+    c.Child(Smashable("RaftHut", "building", {-121.0f, 3.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
     Surroundings(c, -124.0f, 18);
     return l;
 }
