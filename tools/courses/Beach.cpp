@@ -341,6 +341,18 @@ struct Jump {
     bool wall = true;  ///< an end wall at the pier's far end; without it the pier ends over the sea
 };
 
+/// A steep kicker and a short pier head over open sea, raised a little: too fast and the car flies
+/// over the head into the water, too slow and it drops short.
+void SteepHead(Jump& j, float nearX, float farX) {
+    j.kickEnd = -70.0f;
+    j.kickLen = 10.0f;
+    j.kickH = 4.5f;
+    j.near = nearX;
+    j.far = farX;
+    j.top = 3.0f;
+    j.wall = false;
+}
+
 /// The boardwalk, its kicker, the air zone over the water, the pier and its finish.
 void Jumps(Obj& c, const Jump& j) {
     const Style& s = Beach();
@@ -400,7 +412,7 @@ Level Level1() {
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -86.0f;
+    j.near = -88.0f;
     Jumps(c, j);
     c.Child(FragmentStack(s, "Crates", {-150.0f, 2.0f, 6.0f}, 3, 3, 1.2f));
     c.Child(CoinLine("JumpCoins", {-76, 5.0f, 0}, {-92, 5.0f, 0}, 4));
@@ -443,10 +455,10 @@ Level Level3() {
     c.Child(Ramp(s, "Kicker", -60.0f, -72.0f, 12.0f, 0.0f, 3.0f));
     c.Child(AirZone("AirZone", -72.0f, -86.0f, 3.0f, 18.0f, 40.0f));
     c.Child(Pier("Pier1", -84.0f, -130.0f, 20.0f, 1.0f));
-    c.Child(Ramp(s, "Kicker2", -120.0f, -130.0f, 14.0f, 1.0f, 3.5f));
-    c.Child(AirZone("AirZone2", -130.0f, -146.0f, 3.5f, 18.0f, 40.0f));
-    c.Child(Pier("Pier2", -144.0f, -230.0f, 22.0f, 2.0f));
-    c.Child(Finish(s, -147.0f, -226.0f, 22.0f, 2.0f));
+    c.Child(Ramp(s, "Kicker2", -114.0f, -130.0f, 14.0f, 1.0f, 3.0f));
+    c.Child(AirZone("AirZone2", -130.0f, -136.0f, 3.5f, 18.0f, 40.0f));
+    c.Child(Pier("Pier2", -134.0f, -230.0f, 22.0f, 2.0f));
+    c.Child(Finish(s, -137.0f, -226.0f, 22.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -230.0f, 22.0f, 2.0f));
     c.Child(TaskGroup(s, "Buoys", {{-78, 5.0f, -5.0f}, {-78, 5.0f, 5.0f}},
                       RewardCoins({-100, 1.8f, 0}, {-115, 1.8f, 0})));
@@ -520,72 +532,67 @@ Level Level6() {
 
 const Register k6(2, 6, &Level6);
 
-/// Level 8: a short pier over open sea: too fast and the car flies over it into the water.
+/// Level 8: a short pier head over open sea: too fast and the car flies over it into the water.
 Level Level7() {
     const Style& s = Beach();
     Level l;
     l.title = "Short Pier";
-    l.pieces = "centre post, kicker, short pier over open sea";
-    l.info = "The pier is short: a measured pull lands on it, a full one flies into the sea. Mind the post.";
+    l.pieces = "centre post, steep kicker, short pier head over open sea";
+    l.info =
+        "The pier head is short: a measured pull lands on it, a full one flies into the sea. Mind the post.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -96.0f;
-    j.far = -122.0f;
-    j.wall = false;
+    SteepHead(j, -96.0f, -122.0f);
     Jumps(c, j);
-    c.Child(Post("Post", -40.0f, 0.0f, 0.6f, "lifeguard", "Crash post"));
+    c.Child(Post("Post", -40.0f, 0.0f, 1.0f, "lifeguard", "Crash post"));
     c.Child(CoinLine("JumpCoins", {-80, 6.0f, 0}, {-95, 6.0f, 0}, 3));
-    c.Child(FragmentStack(s, "Crates", {-118.0f, 2.0f, 7.0f}, 2, 2, 1.2f));
+    c.Child(FragmentStack(s, "Crates", {-118.0f, 3.0f, 7.0f}, 2, 2, 1.2f));
     Surroundings(c, -122.0f, 8);
     return l;
 }
 
 const Register k7(2, 7, &Level7);
 
-/// Level 9: a fishing boat moored past a short pier: land on the pier or hit the boat.
+/// Level 9: a fishing boat moored under the near end of a short pier head: land on it or hit the boat.
 Level Level8() {
     Level l;
     l.title = "Fishing Boat";
-    l.pieces = "boat target, short pier, centre post";
-    l.info = "Land on the short pier or smash into the fishing boat behind it. Go round the post.";
+    l.pieces = "boat target, steep kicker, short pier head, centre post";
+    l.info = "Land on the pier head or smash the fishing boat moored below it. Go round the beached boat.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -98.0f;
-    j.far = -118.0f;
+    SteepHead(j, -96.0f, -122.0f);
     j.width = 18.0f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("Post", -40.0f, 0.0f, 0.8f, "hull", "Beached boat"));
-    c.Child(TargetBoat("FishingBoat", {-126.0f, kSea - 0.4f, 0.0f}, {3.0f, 2.6f, 8.0f}));
+    c.Child(Post("Post", -40.0f, 0.0f, 1.5f, "hull", "Beached boat"));
+    c.Child(TargetBoat("FishingBoat", {-92.0f, kSea - 0.4f, 0.0f}, {3.0f, 2.6f, 8.0f}));
     c.Child(CoinLine("JumpCoins", {-82, 6.0f, 2.5f}, {-96, 6.0f, 2.5f}, 3));
-    Surroundings(c, -126.0f, 9);
+    Surroundings(c, -122.0f, 9);
     return l;
 }
 
 const Register k8(2, 8, &Level8);
 
-/// Level 10: a gate of two posts off the middle of the boardwalk, a short pier.
+/// Level 10: a gap left of the middle of the boardwalk, a short pier head.
 Level Level9() {
     const Style& s = Beach();
     Level l;
     l.title = "Harbour Gate";
-    l.pieces = "off-centre gate, short pier, task buoys";
+    l.pieces = "off-centre gate, steep kicker, short pier head, task buoys";
     l.info = "Shoot through the gap on the left of the boardwalk and land on the short pier.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -96.0f;
-    j.far = -120.0f;
+    SteepHead(j, -96.0f, -122.0f);
     j.width = 18.0f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("GateR", -40.0f, 2.4f, 3.4f, "sandstone", "Harbour wall"));
-    c.Child(Post("GateL", -40.0f, -5.6f, 0.6f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateR", -40.0f, 2.85f, 3.15f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateL", -40.0f, -5.9f, 0.3f, "sandstone", "Harbour wall"));
     c.Child(TaskGroup(s, "Buoys", {{-84, 5.5f, -2.0f}, {-110, 4.0f, -2.0f}},
                       RewardCoins({-100, 3.0f, -2.0f}, {-116, 3.0f, -2.0f})));
-    Surroundings(c, -120.0f, 10);
+    Surroundings(c, -122.0f, 10);
     return l;
 }
 
@@ -596,7 +603,7 @@ Level Level10() {
     const Style& s = Beach();
     Level l;
     l.title = "Harbour Crossing";
-    l.pieces = "two kickers, first pier, short finish pier, centre post";
+    l.pieces = "two kickers, first pier, short finish pier, wide centre post";
     l.info = "Pass the post, land on the first pier and hop its kicker onto the short finish pier.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
@@ -608,7 +615,7 @@ Level Level10() {
     c.Child(AirZone("AirZone2", -136.0f, -150.0f, 3.5f, 18.0f, 40.0f));
     c.Child(Pier("Pier2", -150.0f, -176.0f, 18.0f, 2.0f));
     c.Child(Finish(s, -153.0f, -175.0f, 18.0f, 2.0f));
-    c.Child(Post("Post", -40.0f, 0.0f, 0.8f, "lifeguard", "Crash post"));
+    c.Child(Post("Post", -40.0f, 0.0f, 1.6f, "lifeguard", "Crash post"));
     c.Child(Sandcastle("Sandcastle", {-100.0f, 1.0f, 6.0f}));
     Surroundings(c, -176.0f, 11);
     return l;
@@ -616,7 +623,7 @@ Level Level10() {
 
 const Register k10(2, 10, &Level10);
 
-/// Level 12: the landing pier stands off to the right of the line.
+/// Level 12: the landing jetty stands off to the right of the line.
 Level Level11() {
     Level l;
     l.title = "Side Jetty";
@@ -628,11 +635,11 @@ Level Level11() {
     j.near = -96.0f;
     j.far = -124.0f;
     j.width = 8.0f;
-    j.z = 5.0f;
+    j.z = 6.5f;
     j.wall = false;
     Jumps(c, j);
     c.Child(Post("Post", -40.0f, 0.0f, 0.6f, "lifeguard", "Crash post"));
-    c.Child(PropInstance("props/crate_burst", "BurstCrate", {-118.0f, 2.8f, 5.0f}));
+    c.Child(PropInstance("props/crate_burst", "BurstCrate", {-118.0f, 2.8f, 6.5f}));
     c.Child(BoatDecor("Dinghy", {-110.0f, kSea - 0.3f, -8.0f}, 10, false));
     Surroundings(c, -124.0f, 12);
     return l;
@@ -664,51 +671,41 @@ Level Level12() {
 
 const Register k12(2, 12, &Level12);
 
-/// Level 14: a boat moored across the line on the water, the finish pier behind it.
+/// Level 14: a wide post in the middle, a narrow pier head, a boat moored past it.
 Level Level13() {
     Level l;
     l.title = "Boat Bullseye";
-    l.pieces = "boat target, narrow pier, side posts";
-    l.info = "Come down on the moored boat or on the narrow pier behind it; the posts guard the sides.";
+    l.pieces = "boat target, steep kicker, narrow pier head, wide centre post";
+    l.info = "Pass the beached boat, then land on the narrow pier head or hit the boat moored past it.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -106.0f;
-    j.far = -122.0f;
+    SteepHead(j, -96.0f, -122.0f);
     j.width = 10.0f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("PostL", -40.0f, -4.3f, 1.9f, "hull", "Beached boat"));
-    c.Child(Post("PostC", -40.0f, 1.2f, 0.6f, "lifeguard", "Crash post"));
-    c.Child(TargetBoat("Boat", {-100.0f, kSea - 0.4f, 1.5f}, {3.0f, 2.4f, 7.0f}));
-    Surroundings(c, -122.0f, 14);
+    c.Child(Post("Post", -40.0f, 0.0f, 1.75f, "hull", "Beached boat"));
+    c.Child(TargetBoat("Boat", {-127.0f, kSea - 0.4f, 0.0f}, {3.0f, 2.4f, 7.0f}));
+    Surroundings(c, -128.0f, 14);
     return l;
 }
 
 const Register k13(2, 13, &Level13);
 
-/// Level 15: a high kicker onto a raised pier head that ends over the sea.
+/// Level 15: a wall in the middle and a pier head far out over the sea.
 Level Level14() {
     Level l;
     l.title = "Pier Head";
-    l.pieces = "steep kicker, raised short pier head, gate posts";
-    l.info = "Thread the gate, take the steep kicker and come down on the raised pier head.";
+    l.pieces = "centre wall, steep kicker, short pier head far out";
+    l.info = "Pass the wall at either side, take the steep kicker and come down on the pier head far out.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.kickEnd = -70.0f;
-    j.kickLen = 10.0f;
-    j.kickH = 4.5f;
-    j.near = -110.0f;
-    j.far = -130.0f;
+    SteepHead(j, -109.0f, -134.0f);
     j.width = 14.0f;
-    j.top = 3.0f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("GateL", -40.0f, -3.2f, 2.0f, "sandstone", "Harbour wall"));
-    c.Child(Post("GateR", -40.0f, 4.3f, 1.7f, "sandstone", "Harbour wall"));
-    c.Child(Sandcastle("Sandcastle", {-126.0f, 3.0f, 4.0f}));
-    Surroundings(c, -130.0f, 15);
+    c.Child(Post("Wall", -40.0f, 0.3f, 1.65f, "sandstone", "Harbour wall"));
+    c.Child(Sandcastle("Sandcastle", {-130.0f, 3.0f, 4.0f}));
+    Surroundings(c, -134.0f, 15);
     return l;
 }
 
@@ -719,34 +716,34 @@ Level Level15() {
     const Style& s = Beach();
     Level l;
     l.title = "Narrow Jetty";
-    l.pieces = "right gate, narrow jetty over open sea, task buoys";
+    l.pieces = "right gate, steep kicker, narrow jetty head, task buoys";
     l.info = "Only the right gap is open; the jetty beyond is narrow and short.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -104.0f;
-    j.far = -122.0f;
+    SteepHead(j, -109.0f, -134.0f);
     j.width = 9.0f;
     j.z = 1.5f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("GateL", -40.0f, -1.4f, 4.6f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateL", -40.0f, -2.5f, 3.5f, "sandstone", "Harbour wall"));
     c.Child(Post("GateR", -40.0f, 5.8f, 0.4f, "sandstone", "Harbour wall"));
-    c.Child(TaskGroup(s, "Buoys", {{-90, 6.0f, 2.5f}, {-112, 4.5f, 2.5f}},
-                      RewardCoins({-105, 3.5f, 1.5f}, {-120, 3.5f, 1.5f})));
-    Surroundings(c, -122.0f, 16);
+    c.Child(TaskGroup(s, "Buoys", {{-90, 6.0f, 2.5f}, {-118, 5.5f, 2.5f}},
+                      RewardCoins({-112, 4.5f, 1.5f}, {-130, 4.5f, 1.5f})));
+    Surroundings(c, -134.0f, 16);
     return l;
 }
 
 const Register k15(2, 15, &Level15);
 
-/// Level 17: two jumps, the second onto a boat deck: the moored yacht is the target.
+/// Level 17: a barrier on the left, two jumps, a yacht moored before the finish pier.
 Level Level16() {
     const Style& s = Beach();
     Level l;
     l.title = "Yacht Club";
-    l.pieces = "two kickers, first pier, yacht target, short finish pier, centre post";
-    l.info = "Pass the post, land on the first pier and jump its kicker onto the yacht or the finish pier.";
+    l.pieces = "left barrier, two kickers, yacht target, short finish pier";
+    l.info =
+        "Keep right of the barrier, land on the first pier and jump its kicker onto the yacht or the finish "
+        "pier.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     c.Child(Boardwalk(-60.0f));
@@ -758,7 +755,7 @@ Level Level16() {
     c.Child(TargetBoat("Yacht", {-140.0f, kSea - 0.4f, 0.0f}, {3.2f, 2.6f, 8.0f}));
     c.Child(Pier("Pier2", -146.0f, -162.0f, 12.0f, 2.0f));
     c.Child(Finish(s, -149.0f, -161.0f, 12.0f, 2.0f));
-    c.Child(Post("Post", -40.0f, 0.0f, 1.0f, "lifeguard", "Crash post"));
+    c.Child(Post("Wall", -40.0f, -2.3f, 3.7f, "lifeguard", "Beach barrier"));
     c.Child(FragmentStack(s, "Crates", {-100.0f, 1.0f, -5.0f}, 2, 2, 1.0f));
     Surroundings(c, -162.0f, 17);
     return l;
@@ -770,21 +767,19 @@ const Register k16(2, 16, &Level16);
 Level Level17() {
     Level l;
     l.title = "Raft Landing";
-    l.pieces = "left gate, long gap, small raft pier, breakable hut";
+    l.pieces = "left gate, steep kicker, small raft pier, breakable hut";
     l.info = "Through the narrow left gate and a long flight to the small raft; too far is the sea.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -110.0f;
-    j.far = -124.0f;
+    SteepHead(j, -109.0f, -134.0f);
     j.width = 8.0f;
     j.z = -1.5f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("GateR", -40.0f, 1.6f, 4.6f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateR", -40.0f, 2.55f, 3.65f, "sandstone", "Harbour wall"));
     c.Child(Post("GateL", -40.0f, -5.7f, 0.5f, "sandstone", "Harbour wall"));
-    c.Child(Smashable("RaftHut", "building", {-121.0f, 3.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
-    Surroundings(c, -124.0f, 18);
+    c.Child(Smashable("RaftHut", "building", {-131.0f, 4.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
+    Surroundings(c, -134.0f, 18);
     return l;
 }
 
@@ -794,23 +789,21 @@ const Register k17(2, 17, &Level17);
 Level Level18() {
     Level l;
     l.title = "Lighthouse Run";
-    l.pieces = "staggered gates, long gap, short pier head, sandcastle";
+    l.pieces = "staggered walls, steep kicker, short pier head, lighthouse";
     l.info = "Two walls leave one line on the right: hold it, then hit the short pier head far out.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.near = -110.0f;
-    j.far = -124.0f;
+    SteepHead(j, -109.0f, -134.0f);
     j.width = 10.0f;
     j.z = 2.0f;
-    j.wall = false;
     Jumps(c, j);
-    c.Child(Post("Wall1", -28.0f, -2.2f, 3.8f, "sandstone", "Harbour wall"));
+    c.Child(Post("Wall1", -28.0f, -2.3f, 3.7f, "sandstone", "Harbour wall"));
     c.Child(Post("Wall2", -50.0f, 5.6f, 0.6f, "sandstone", "Harbour wall"));
     c.Child(Post("Wall3", -50.0f, 0.0f, 0.8f, "sandstone", "Harbour wall"));
-    c.Child(Sandcastle("Sandcastle", {-121.0f, 2.0f, 4.5f}));
+    c.Child(Sandcastle("Sandcastle", {-131.0f, 3.0f, 4.5f}));
     c.Child(Lighthouse("Lighthouse", {-150.0f, kSea, 24.0f}));
-    Surroundings(c, -124.0f, 19);
+    Surroundings(c, -134.0f, 19);
     return l;
 }
 
@@ -821,28 +814,22 @@ Level Level19() {
     const Style& s = Beach();
     Level l;
     l.title = "Last Buoy";
-    l.pieces = "three posts, steep kicker, small raised pier head, yacht";
+    l.pieces = "three posts, steep kicker, small pier head, crates";
     l.info =
         "One line gets past the posts; the steep kicker and a measured pull put you on the small pier head.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     Jump j;
-    j.kickEnd = -70.0f;
-    j.kickLen = 10.0f;
-    j.kickH = 4.5f;
-    j.near = -112.0f;
-    j.far = -126.0f;
+    SteepHead(j, -109.0f, -134.0f);
     j.width = 9.0f;
     j.z = -2.0f;
-    j.top = 3.0f;
-    j.wall = false;
     Jumps(c, j);
     c.Child(Post("Post1", -26.0f, 3.2f, 3.0f, "buoy", "Buoy post"));
     c.Child(Post("Post2", -46.0f, -5.3f, 0.9f, "buoy", "Buoy post"));
-    c.Child(Post("Post3", -46.0f, 0.2f, 1.0f, "buoy", "Buoy post"));
-    c.Child(FragmentStack(s, "Crates", {-123.0f, 3.0f, -4.5f}, 2, 2, 1.0f));
+    c.Child(Post("Post3", -46.0f, -0.2f, 1.4f, "buoy", "Buoy post"));
+    c.Child(FragmentStack(s, "Crates", {-131.0f, 3.0f, -5.0f}, 2, 2, 1.0f));
     c.Child(BoatDecor("Yacht", {-100.0f, kSea - 0.3f, 12.0f}, 80, true));
-    Surroundings(c, -126.0f, 20);
+    Surroundings(c, -134.0f, 20);
     return l;
 }
 
