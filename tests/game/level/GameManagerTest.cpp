@@ -85,10 +85,10 @@ TEST_F(GameManagerTest, SkyAndLevelNumberFollowTheMode) {
 
 TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     ASSERT_TRUE(OpenLevel(0, 9, 0)) << h.lastError();
-    // The level's own layout, whichever course it is.
-    const std::string levelLayout = gm().levelObjects[gm().currentLevel]->name + "(Clone)";
+    // The level's own course is spawned, and no other.
+    const std::string layout = gm().levelObjects.at(9)->name + "(Clone)";
     int normal = 0;
-    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == levelLayout;
+    for (auto& root : h.rt().activeScene()->roots()) normal += root->name == layout;
     EXPECT_EQ(normal, 1);
 
     Prefs::SetInt(Keys::tutorial, 1);
@@ -96,11 +96,11 @@ TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     int tutorial = 0, layouts = 0;
     for (auto& root : h.rt().activeScene()->roots()) {
         tutorial += root->name == "TutorialCourse(Clone)";
-        layouts += root->name == levelLayout;
+        layouts += root->name == layout;
     }
     EXPECT_EQ(tutorial, 1);
     EXPECT_EQ(layouts, 0);
-    for (auto& layout : gm().levelObjects) EXPECT_FALSE(layout->activeSelf());
+    for (auto& entry : gm().levelObjects) EXPECT_FALSE(entry->activeSelf());
     // The sling stands at the first sling reference.
     Vector3 sling = gm().sling->position(), first = gm().slingPositions[0]->localPosition();
     EXPECT_NEAR((sling - first).magnitude(), 0.0f, 1e-4f);
@@ -138,16 +138,18 @@ TEST_F(GameManagerTest, HandHintsAfterTwoFailures) {
         ASSERT_TRUE(OpenLevel(c.mode, c.level, 0)) << h.lastError();
         car_upgrade_new::instance->carlevel = c.engineLevel;
         car_Boost_upgrade_new1::instance->carlevel = c.boostLevel;
-        // Without the car's coins the upgrade buttons only offer a video, greyed out, and get no
-        // hands; once they sell, the rows decide.
-        gm().CheckHands();
-        EXPECT_FALSE(gm().enginehand->activeSelf());
-        EXPECT_FALSE(gm().boosthand->activeSelf());
-        Prefs::SetInt(Keys::TotalScore(0), 1000);
-        h.Frame();
-        gm().CheckHands();
-        EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
-        EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
+        // Without the car's coins the upgrade buttons offer a video, which is pressed like a sale:
+        // the rows decide either way.
+        for (int coins : {0, 1000}) {
+            SCOPED_TRACE(coins);
+            Prefs::SetInt(Keys::TotalScore(0), coins);
+            h.Frame();
+            gm().enginehand->SetActive(false);
+            gm().boosthand->SetActive(false);
+            gm().CheckHands();
+            EXPECT_EQ(gm().enginehand->activeSelf(), c.engineHand);
+            EXPECT_EQ(gm().boosthand->activeSelf(), c.boostHand);
+        }
     }
 }
 
