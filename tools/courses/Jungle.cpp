@@ -334,10 +334,8 @@ Level RiverJump() {
     const Style& s = Jungle();
     Level l;
     l.title = "River Jump";
-    l.pieces = "kicker, river gap, plank deck, crash barriers";
-    l.info =
-        "Pull the car straight back and let go: jump the river and land on the finish deck. Keep clear of "
-        "the striped barriers.";
+    l.pieces = "kicker, river gap, plank deck";
+    l.info = "Pull the car back and let go: jump the river and land on the finish deck.";
     l.aim = {-300, 0.02f, 0};
     Obj& c = l.course;
     const float groundTop = -8.0f;
@@ -351,14 +349,6 @@ Level RiverJump() {
     c.Child(Pillars(s, "DeckPillars", -104.0f, -200.0f, 2.0f, groundTop, 6.0f));
     c.Child(CoinLine("LaneCoins", {-24, 0.9f, 0}, {-48, 0.9f, 0}, 3));
     c.Child(CoinLine("JumpCoins", {-87, 6.0f, 0}, {-103, 7.0f, 0}, 3));
-    // Two crash barriers, one on either side of a straight corridor 3.6 wide: a shot pulled
-    // straight down passes between them, one whose knob drifted far sideways runs into one.
-    Obj barriers("Obstacles");
-    const float inner = 1.8f, depth = 3.8f, height = 2.4f;
-    barriers.Child(
-        Obstacle(s, "ObstacleL", {-40.0f, height / 2, -(inner + depth / 2)}, {3.0f, height, depth}));
-    barriers.Child(Obstacle(s, "ObstacleR", {-56.0f, height / 2, inner + depth / 2}, {3.0f, height, depth}));
-    c.Child(barriers);
     Surroundings(c, -200.0f, -60.0f, -130.0f, 1);
     return l;
 }
