@@ -19,8 +19,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
@@ -75,6 +77,10 @@ public:
                 "--then", then_,
                 "After a win, the success panel's button: continue, replay, home or none (default none)")
             ->check(CLI::IsMember({"continue", "replay", "home", "none"}));
+        sub_->add_option("--course", course_,
+                         "Play this course prefab in place of the level's (e.g. courses/testcourse)")
+            ->check(CommandLine::NotEmpty())
+            ->group("");
         sub_->add_option("--stop-at-rest", stopAtRest_,
                          "End an undecided shot once the launched car has stood still this many game seconds "
                          "(default 0: never)")
@@ -131,6 +137,8 @@ public:
         }
         WriteLevelPick(mode_, level_, car_);
         if (!OpenSceneArgument(kScene, error)) return Refuse(error);
+        std::shared_ptr<Prefab> course;
+        if (!course_.empty() && !SwapCourse(course, error)) return Refuse("play: --course: " + error);
         PlayPlan plan;
         plan.pull = pull_;
         plan.aim = aim_;
@@ -150,6 +158,26 @@ public:
     }
 
 private:
+    /// Puts the course prefab `course_` where the level's own course was spawned.
+    bool SwapCourse(std::shared_ptr<Prefab>& course, std::string& error) const {
+        course = Prefab::Load(course_, error);
+        if (!course) return false;
+        GameManager* gm = GameManager::instance.Get();
+        const int L = gm ? gm->currentLevel : -1;
+        if (!gm || L < 0 || L >= static_cast<int>(gm->levelObjects.size()) || !gm->levelObjects[L]) {
+            error = "the gameplay scene has no layout for this level";
+            return false;
+        }
+        const std::string spawned = gm->levelObjects[L]->name + "(Clone)";
+        for (auto& root : SceneManager::GetActiveScene().roots())
+            if (root->name == spawned) {
+                DestroyImmediate(root.get());
+                break;
+            }
+        Instantiate(course->root(), gm->transform()->position(), course->root()->transform()->rotation());
+        return true;
+    }
+
     std::string WitnessPath() const {
         if (witnesses_.empty()) return WitnessTable::kDefaultPath;
         std::error_code ec;
@@ -178,6 +206,7 @@ private:
     std::string then_ = "none";
     int releaseDelay_ = 0;
     float stopAtRest_ = 0.0f;
+    std::string course_;
     bool reach_ = false, prepareOnly_ = false, upgrade_ = false;
     std::string witnesses_;
 };

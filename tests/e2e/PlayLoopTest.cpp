@@ -93,7 +93,7 @@ TEST_F(PlayLoopTest, AWeakPullFailsAndCounts) {
 TEST_F(PlayLoopTest, AFullPullThatDriftsSidewaysCrashesOnABarrier) {
     for (const char* aim : {"80", "-80"}) {
         SCOPED_TRACE(aim);
-        PlayRun r = Play(std::string("--aim ") + aim + " --json");
+        PlayRun r = Play(std::string("--course courses/testcourse --aim ") + aim + " --json");
         ASSERT_EQ(r.status, 0) << r.err;
         const json& j = r.last;
         EXPECT_EQ(j["result"], "failed");
@@ -106,7 +106,7 @@ TEST_F(PlayLoopTest, AFullPullThatDriftsSidewaysCrashesOnABarrier) {
         EXPECT_NE(r.err.find("Crashed"), std::string::npos);
     }
     // A small drift stays in the corridor between the barriers.
-    PlayRun near = Play("--aim 40 --json");
+    PlayRun near = Play("--course courses/testcourse --aim 40 --json");
     ASSERT_EQ(near.status, 0) << near.err;
     EXPECT_EQ(near.last["result"], "won");
     EXPECT_EQ(near.last["stars"], 3);

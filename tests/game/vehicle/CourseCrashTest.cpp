@@ -24,6 +24,20 @@ namespace {
 
 class CourseCrashTest : public test::GameSceneTest {
 protected:
+    /// The first level's gameplay scene with the test course in place of the level's own.
+    bool OpenTestCourse() {
+        if (!OpenLevel(0, 0, 0)) return false;
+        const std::string spawned = gm().levelObjects.at(0)->name + "(Clone)";
+        for (auto& root : h.rt().activeScene()->roots())
+            if (root->name == spawned) {
+                DestroyImmediate(root.get());
+                break;
+            }
+        GameObject* course = h.LoadPrefab("courses/testcourse");
+        if (!course) return false;
+        Instantiate(course, {0, 0, 0}, Quaternion::identity());
+        return true;
+    }
     C_CarController& car() { return *C_CarController::instance; }
     const Mesh& Body() { return *car().deformableMeshFilters[0]->mesh(); }
     GameObject& Barrier(const std::string& name) {
@@ -39,7 +53,7 @@ protected:
 };
 
 TEST_F(CourseCrashTest, TheBarriersStandBesideTheCorridorOfAStraightShot) {
-    ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+    ASSERT_TRUE(OpenTestCourse()) << h.lastError();
     for (const char* name : {"ObstacleL", "ObstacleR"}) {
         SCOPED_TRACE(name);
         GameObject& barrier = Barrier(name);
@@ -70,7 +84,7 @@ TEST_F(CourseCrashTest, AShotThatDriftedSidewaysCrashesDentsAndFails) {
                           {"drifted left", -80, "ObstacleL", "ObstacleR", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(OpenLevel(0, 0, 0)) << h.lastError();
+        ASSERT_TRUE(OpenTestCourse()) << h.lastError();
         const std::vector<Vector3> before = Body().vertices;
         h.ClearLog();
         Shoot(c.aim, 150);
