@@ -314,14 +314,15 @@ Obj BreakHut(const std::string& name, Vector3 base, Vector3 size) {
 }
 
 /// A level's common start: its texts, its aim point, the launch lane on log pillars.
-Level Start(const char* title, const char* pieces, const char* info, float aimX, float laneEnd = -70.0f) {
+Level Start(const char* title, const char* pieces, const char* info, float aimX, float laneEnd = -70.0f,
+            float laneWidth = 12.0f) {
     const Style& s = Jungle();
     Level l;
     l.title = title;
     l.pieces = pieces;
     l.info = info;
     l.aim = {aimX, 0.02f, 0};
-    l.course.Child(LaunchLane(s, laneEnd));
+    l.course.Child(LaunchLane(s, laneEnd, laneWidth));
     l.course.Child(Pillars(s, "LanePillars", 16.0f, laneEnd, 0.0f, kGroundTop, 4.0f));
     return l;
 }
@@ -444,17 +445,17 @@ Level TotemPole() {
 
 /// A short plank pontoon with the river beyond it: a full pull flies over it.
 Level ShortPlank() {
-    Level l =
-        Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
-              "The pontoon is short: a full pull flies over it into the river. Pull just enough.", -30.0f);
+    Level l = Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
+                    "The pontoon is short: a full pull flies over it into the river. Pull just enough.",
+                    -25.0f, -70.0f, 16.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -101.0f, 2.0f, 16.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -101.0f, -112.0f, 10.0f, 2.0f));
-    FinishOn(c, -102.0f, -111.0f, 10.0f, 2.0f, 0.0f, false);
-    c.Child(AirZone("OverAir", -112.0f, -150.0f, -2.0f, 20.0f, 24.0f));
-    c.Child(Cliff("FarRock", -131.0f, 24.0f, 10.0f));
-    c.Child(CoinLine("JumpCoins", {-86, 5.5f, 0}, {-98, 5.5f, 0}, 3));
+    c.Child(AirZone("AirZone", -82.0f, -97.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -97.0f, -106.0f, 10.0f, 2.0f));
+    FinishOn(c, -98.0f, -105.0f, 10.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -106.0f, -150.0f, -2.0f, 20.0f, 24.0f));
+    c.Child(Cliff("FarRock", -126.0f, 24.0f, 10.0f));
+    c.Child(CoinLine("JumpCoins", {-85, 5.5f, 0}, {-95, 5.5f, 0}, 3));
     Surroundings(c, -160.0f, -60.0f, -160.0f, 7);
     return l;
 }
@@ -713,8 +714,8 @@ const Register k5(0, 5, &TotemPole);
 const Register k6(0, 6, &ShortPlank);
 const Register k7(0, 7, &CanoeLanding);
 const Register k8(0, 8, &FallenLog);
-const Register k9(0, 9, &RockPocket);
-const Register k10(0, 10, &CliffDrop);
+const Register k9(0, 9, &CliffDrop);
+const Register k10(0, 10, &RockPocket);
 const Register k11(0, 11, &RopeBridge);
 const Register k12(0, 12, &TotemPair);
 const Register k13(0, 13, &SideKicker);
