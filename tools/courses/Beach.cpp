@@ -748,16 +748,16 @@ Level Level16() {
     Obj& c = l.course;
     c.Child(Boardwalk(-60.0f));
     c.Child(Ramp(s, "Kicker", -60.0f, -72.0f, 12.0f, 0.0f, 3.0f));
-    c.Child(AirZone("AirZone", -72.0f, -92.0f, 3.0f, 18.0f, 40.0f));
-    c.Child(Pier("Pier1", -92.0f, -120.0f, 14.0f, 1.0f));
-    c.Child(Ramp(s, "Kicker2", -110.0f, -120.0f, 10.0f, 1.0f, 3.5f));
-    c.Child(AirZone("AirZone2", -120.0f, -144.0f, 3.5f, 18.0f, 40.0f));
-    c.Child(TargetBoat("Yacht", {-140.0f, kSea - 0.4f, 0.0f}, {3.2f, 2.6f, 8.0f}));
-    c.Child(Pier("Pier2", -146.0f, -162.0f, 12.0f, 2.0f));
-    c.Child(Finish(s, -149.0f, -161.0f, 12.0f, 2.0f));
-    c.Child(Post("Wall", -40.0f, -2.3f, 3.7f, "lifeguard", "Beach barrier"));
-    c.Child(FragmentStack(s, "Crates", {-100.0f, 1.0f, -5.0f}, 2, 2, 1.0f));
-    Surroundings(c, -162.0f, 17);
+    c.Child(AirZone("AirZone", -72.0f, -100.0f, 3.0f, 18.0f, 40.0f));
+    c.Child(Pier("Pier1", -100.0f, -140.0f, 14.0f, 1.0f));
+    c.Child(Ramp(s, "Kicker2", -130.0f, -140.0f, 10.0f, 1.0f, 3.5f));
+    c.Child(AirZone("AirZone2", -140.0f, -152.0f, 3.5f, 18.0f, 40.0f));
+    c.Child(TargetBoat("Yacht", {-146.0f, kSea - 0.4f, 0.0f}, {3.2f, 2.6f, 8.0f}));
+    c.Child(Pier("Pier2", -151.0f, -172.0f, 12.0f, 2.0f));
+    c.Child(Finish(s, -154.0f, -171.0f, 12.0f, 2.0f));
+    c.Child(Post("Wall", -40.0f, -2.15f, 3.85f, "lifeguard", "Beach barrier"));
+    c.Child(FragmentStack(s, "Crates", {-115.0f, 1.0f, -5.0f}, 2, 2, 1.0f));
+    Surroundings(c, -172.0f, 17);
     return l;
 }
 
@@ -776,7 +776,7 @@ Level Level17() {
     j.width = 8.0f;
     j.z = -1.5f;
     Jumps(c, j);
-    c.Child(Post("GateR", -40.0f, 2.55f, 3.65f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateR", -40.0f, 2.45f, 3.75f, "sandstone", "Harbour wall"));
     c.Child(Post("GateL", -40.0f, -5.7f, 0.5f, "sandstone", "Harbour wall"));
     c.Child(Smashable("RaftHut", "building", {-131.0f, 4.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
     Surroundings(c, -134.0f, 18);
