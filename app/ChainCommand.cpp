@@ -2,7 +2,9 @@
 // committed witnesses (scenes/witnesses.json): each level's first play (the upgrades bought by the fixed
 // rule before it, app/Reach.h) and, after a win, its replay. The replay is played on the store as the
 // win left it and then taken back, so the next level meets the store of a player reaching it, the store
-// its own witness was found on. Every level is played even after one fails; each one not won is a line.
+// its own witness was found on. Before the witness, the level's rules are tried on the same store and
+// taken back: a pull of 20 must not win, nor from level 5 on the full straight pull (150, 0). Every
+// level is played even after one fails; each level not won, or won by a rule's shot, is a line.
 #include <stdlib.h>
 
 #include <chrono>
@@ -87,6 +89,29 @@ public:
                 const LevelWitnesses* w = table.Find(mode_, level, error);
                 const std::string name = "mode " + std::to_string(mode_) + " level " + std::to_string(level);
                 bool firstWon = false, replayWon = false;
+                // The level's rules, each on the store the player arrives with: a pull of 20 wins
+                // nothing, and from level 5 on neither does the full straight pull.
+                {
+                    const std::vector<PrefEntry> arrived = Prefs::All();
+                    struct Rule {
+                        ShotWitness shot;
+                        bool applies;
+                        const char* what;
+                    };
+                    const Rule rules[] = {{{20, 0}, true, "a pull of 20"},
+                                          {{150, 0}, level >= 5, "the full straight pull (150, 0)"}};
+                    for (const Rule& rule : rules) {
+                        if (!rule.applies) continue;
+                        bool won = false;
+                        if (!PlayLevelShot(session.runtime(), mode_, level, 0, rule.shot, won, error))
+                            return Refuse(error);
+                        RestoreStore(arrived);
+                        if (won) {
+                            std::cout << "chain: " << name << " is won by " << rule.what << std::endl;
+                            ++failures;
+                        }
+                    }
+                }
                 if (!w->first) {
                     std::cout << "chain: " << name << " has no first-play witness" << std::endl;
                     ++failures;
