@@ -226,7 +226,8 @@ Obj Obstacle(const Style& s, const std::string& name, Vector3 centre, Vector3 si
 }
 
 Obj Breakable(const Style& s, const std::string& name, const char* tag, Vector3 centre, Vector3 size,
-              const std::string& mesh, const std::string& material, int piecesPerAxis) {
+              const std::string& mesh, const std::string& material, int piecesPerAxis,
+              const std::string& under) {
     const std::string fallback = std::string(tag) == "bricks"     ? s.bricks
                                  : std::string(tag) == "building" ? s.building
                                  : std::string(tag) == "boat"     ? s.boat
@@ -237,7 +238,8 @@ Obj Breakable(const Style& s, const std::string& name, const char* tag, Vector3 
     // The car flies into it: a trigger a little larger than the drawn shape.
     o.Add(Comp("BoxCollider", {{"isTrigger", true}, {"size", gen::Vec(size + Vector3(0.4f, 0.4f, 0.4f))}}));
     o.Add(Comp("Destructible", {{"piecesPerAxis", piecesPerAxis}, {"explosionImpulse", 4}}));
-    o.Add(Comp("destroyMe", {{"rigid", "#Destructible"}}));
+    // Paths in a prefab start at its root: the object's own path names its destruction component.
+    o.Add(Comp("destroyMe", {{"rigid", (under.empty() ? name : under + "/" + name) + "#Destructible"}}));
     return o;
 }
 

@@ -78,8 +78,10 @@ Obj Obstacle(const Style& s, const std::string& name, Vector3 centre, Vector3 si
 /// A destructible object (`destroyMe` over the destruction component), broken by the car flying
 /// into its trigger volume. `tag` is "bricks" (brick sound, stays as pieces), "building" (broken,
 /// not removed) or "boat" (completes the level); anything else is removed 3.1 s after the hit.
+/// `under` is the path from the course root of the object it will hang under ("" for the root itself).
 Obj Breakable(const Style& s, const std::string& name, const char* tag, Vector3 centre, Vector3 size,
-              const std::string& mesh = "", const std::string& material = "", int piecesPerAxis = 3);
+              const std::string& mesh = "", const std::string& material = "", int piecesPerAxis = 3,
+              const std::string& under = "");
 
 /// A task group: `TasksCount` with one `TurnOnNextShoot` target per spot; `reward` is the object the
 /// group shows 5 s after the last target is hit (built inactive by the caller and added here).
