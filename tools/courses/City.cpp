@@ -36,24 +36,24 @@ const Style& City() {
     return s;
 }
 
-/// A facade: a storey-high tile with one window, its frame and the wall around it; some windows lit.
+/// A facade, mapped whole onto each face of a building: eight columns and twelve storeys of windows
+/// with their frames, some lit, a ledge under each row.
 Color Facade(int x, int y, Color wall, Color glass, int seed) {
     namespace a = art;
-    // 64 px a tile (the materials map one tile to 4 m): the window from 14 to 50 across, 12 to 44 up.
-    int tx = x / 64, ty = y / 64, u = x % 64, v = y % 64;
-    float n = a::ValueNoise(x / 6.0f, y / 6.0f, 21, seed) * 0.12f;
-    bool frame = (u >= 12 && u < 52 && v >= 10 && v < 46);
-    bool pane = (u >= 14 && u < 50 && v >= 12 && v < 44);
-    bool mullion = pane && (u == 31 || u == 32);
+    const int w = 32, h = 21;
+    int tx = x / w, ty = y / h, u = x % w, v = y % h;
+    float n = a::ValueNoise(x / 6.0f, y / 6.0f, 42, seed) * 0.12f;
+    bool frame = ty < 12 && u >= 6 && u < 26 && v >= 4 && v < 17;
+    bool pane = ty < 12 && u >= 7 && u < 25 && v >= 5 && v < 16;
+    bool mullion = pane && (u == 15 || u == 16);
     if (pane && !mullion) {
         bool lit = a::Hash(tx, ty, seed + 9) > 0.72f;
-        float sky = 0.8f + 0.2f * static_cast<float>(44 - v) / 32.0f;  // a reflection brighter at the top
+        float sky = 0.8f + 0.2f * static_cast<float>(16 - v) / 11.0f;  // a reflection, brighter at the top
         if (lit) return Color{1.0f, 0.86f, 0.5f, 1};
         return Color{glass.r * sky, glass.g * sky, glass.b * sky, 1};
     }
     if (frame || mullion) return Color{0.2f, 0.21f, 0.23f, 1};
-    // A ledge under each window row.
-    float ledge = (v >= 46 && v < 50) ? 0.8f : 1.0f;
+    float ledge = (v >= 17 && v < 19) ? 0.8f : 1.0f;
     return Color{(wall.r + n) * ledge, (wall.g + n) * ledge, (wall.b + n) * ledge, 1};
 }
 
@@ -85,36 +85,35 @@ bool WriteAssets(const std::string& root) {
     namespace a = art;
     const std::string tex = "textures/courses/city/";
     bool ok = true;
-    // Asphalt: fine grain, darker patches, a dashed white centre line along the road (u runs along
-    // the course, v across; the line sits on the tile's edge, where v wraps, so at z = 0).
-    ok &= a::Texture(root, tex + "asphalt", 128, [](int x, int y) {
-        float n = a::ValueNoise(x / 9.0f, y / 9.0f, 14, 11) * 0.5f + a::Hash(x, y, 12) * 0.5f;
+    // Asphalt, mapped whole onto a road's top: fine grain, a dashed white centre line along it (u
+    // runs along the road, v across) and a solid line near each edge.
+    ok &= a::Texture(root, tex + "asphalt", 256, [](int x, int y) {
+        float n = a::ValueNoise(x / 9.0f, y / 9.0f, 28, 11) * 0.5f + a::Hash(x, y, 12) * 0.5f;
         float v = 0.2f + 0.09f * n;
-        bool dash = (y < 2 || y >= 126) && (x % 64) < 36;
-        if (dash) return Color{0.92f, 0.92f, 0.86f, 1};
+        bool dash = y >= 126 && y < 130 && (x % 32) < 18;
+        bool edge = (y >= 14 && y < 18) || (y >= 238 && y < 242);
+        if (dash || edge) return Color{0.9f, 0.9f, 0.84f, 1};
         return Color{v, v, v * 1.04f, 1};
     });
-    // The streets far below: asphalt blocks with a kerb and pavement round each, and a zebra crossing.
+    // The streets far below, one picture over the whole ground: asphalt with city blocks of
+    // pavement in a grid.
     ok &= a::Texture(root, tex + "street", 256, [](int x, int y) {
-        float n = a::ValueNoise(x / 7.0f, y / 7.0f, 36, 13) * 0.6f + a::Hash(x, y, 14) * 0.4f;
-        int u = x % 256, v = y % 256;
-        bool pavement = u < 40 || v < 40;
-        bool kerb = (u >= 36 && u < 40 && v >= 36) || (v >= 36 && v < 40 && u >= 36);
-        if (kerb) return Color{0.75f, 0.74f, 0.7f, 1};
-        if (pavement) {
-            bool joint = u % 20 == 0 || v % 20 == 0;
-            float p = joint ? 0.45f : 0.58f + 0.08f * n;
+        float n = a::ValueNoise(x / 5.0f, y / 5.0f, 51, 13) * 0.6f + a::Hash(x, y, 14) * 0.4f;
+        int u = x % 32, v = y % 32;
+        bool road = u < 7 || v < 7;
+        bool kerb = !road && (u == 7 || v == 7 || u == 31 || v == 31);
+        if (kerb) return Color{0.7f, 0.69f, 0.66f, 1};
+        if (!road) {
+            float p = 0.5f + 0.1f * n;
             return Color{p, p * 0.97f, p * 0.92f, 1};
         }
-        bool zebra = u >= 44 && u < 76 && ((v / 10) % 2 == 0);
-        if (zebra) return Color{0.88f, 0.88f, 0.84f, 1};
-        bool line = (v >= 146 && v < 150) && (u % 40) < 24;
-        if (line) return Color{0.9f, 0.8f, 0.3f, 1};
         float g = 0.22f + 0.08f * n;
         return Color{g, g, g * 1.05f, 1};
     });
-    // Diamond-plate steel for the ramps, hazard stripes along its edges every tile.
-    ok &= a::Texture(root, tex + "steelplate", 64, [](int x, int y) {
+    // Diamond-plate steel for the ramps, with yellow and black edges along both sides.
+    ok &= a::Texture(root, tex + "steelplate", 128, [](int x, int y) {
+        if (y < 10 || y >= 118)
+            return ((x + y) / 8) % 2 ? Color{0.95f, 0.75f, 0.1f, 1} : Color{0.12f, 0.12f, 0.12f, 1};
         int cx = x % 16, cy = y % 16;
         bool ridge = (std::abs(cx - cy) < 2 && cx > 3 && cx < 12) ||
                      (std::abs(cx - (15 - cy)) < 2 && cx > 3 && cx < 12 && (x / 16 + y / 16) % 2);
@@ -122,15 +121,15 @@ bool WriteAssets(const std::string& root) {
         float v = (ridge ? 0.78f : 0.6f) + n;
         return Color{v, v * 1.01f, v * 1.04f, 1};
     });
-    ok &= a::Texture(root, tex + "hazard", 64, [](int x, int y) {
+    ok &= a::Texture(root, tex + "hazard", 128, [](int x, int y) {
         bool yellow = ((x + y) / 16) % 2 == 0;
         float n = a::Hash(x, y, 16) * 0.08f;
         return yellow ? Color{0.95f - n, 0.75f - n, 0.1f, 1} : Color{0.12f + n, 0.12f + n, 0.12f + n, 1};
     });
     // Rooftop concrete: slabs with joints, stains.
-    ok &= a::Texture(root, tex + "roof", 128, [](int x, int y) {
-        float n = a::ValueNoise(x / 12.0f, y / 12.0f, 11, 17) * 0.6f + a::Hash(x, y, 18) * 0.4f;
-        bool joint = x % 64 < 2 || y % 64 < 2;
+    ok &= a::Texture(root, tex + "roof", 256, [](int x, int y) {
+        float n = a::ValueNoise(x / 12.0f, y / 12.0f, 21, 17) * 0.6f + a::Hash(x, y, 18) * 0.4f;
+        bool joint = x % 16 < 2 || y % 64 < 2;
         float v = joint ? 0.38f : 0.55f + 0.14f * n;
         return Color{v, v * 0.98f, v * 0.95f, 1};
     });
@@ -159,16 +158,16 @@ bool WriteAssets(const std::string& root) {
         if (tape) return Color{0.85f - n, 0.75f - n, 0.55f - n, 1};
         return Color{0.62f + n, 0.45f + n, 0.28f + n, 1};
     });
-    ok &= a::Texture(root, tex + "facade_brick", 128, [](int x, int y) {
+    ok &= a::Texture(root, tex + "facade_brick", 256, [](int x, int y) {
         return Facade(x, y, {0.56f, 0.32f, 0.24f}, {0.32f, 0.42f, 0.52f}, 1);
     });
-    ok &= a::Texture(root, tex + "facade_stone", 128, [](int x, int y) {
+    ok &= a::Texture(root, tex + "facade_stone", 256, [](int x, int y) {
         return Facade(x, y, {0.74f, 0.7f, 0.6f}, {0.28f, 0.38f, 0.5f}, 2);
     });
-    ok &= a::Texture(root, tex + "facade_glass", 128, [](int x, int y) {
+    ok &= a::Texture(root, tex + "facade_glass", 256, [](int x, int y) {
         return Facade(x, y, {0.3f, 0.38f, 0.46f}, {0.36f, 0.56f, 0.72f}, 3);
     });
-    ok &= a::Texture(root, tex + "facade_plaster", 128, [](int x, int y) {
+    ok &= a::Texture(root, tex + "facade_plaster", 256, [](int x, int y) {
         return Facade(x, y, {0.82f, 0.78f, 0.62f}, {0.3f, 0.4f, 0.48f}, 4);
     });
     ok &= a::Texture(root, tex + "ad_soda", 128, [](int x, int y) {
@@ -182,13 +181,13 @@ bool WriteAssets(const std::string& root) {
     });
 
     const std::string mat = "courses/city/";
-    ok &= a::Material(root, mat + "asphalt", a::Textured({1, 1, 1}, tex + "asphalt", 0.5f, 0.15f));
-    ok &= a::Material(root, mat + "street", a::Textured({1, 1, 1}, tex + "street", 0.6f, 0.1f));
+    ok &= a::Material(root, mat + "asphalt", a::Textured({1, 1, 1}, tex + "asphalt", 1.0f, 0.15f));
+    ok &= a::Material(root, mat + "street", a::Textured({1, 1, 1}, tex + "street", 1.0f, 0.1f));
     ok &= a::Material(root, mat + "steelramp", a::Textured({1, 1, 1}, tex + "steelplate", 1.0f, 0.5f));
     ok &= a::Material(root, mat + "hazard", a::Textured({1, 1, 1}, tex + "hazard", 1.0f, 0.3f));
-    ok &= a::Material(root, mat + "roof", a::Textured({1, 1, 1}, tex + "roof", 0.5f, 0.1f));
-    ok &= a::Material(root, mat + "concrete", a::Textured({1, 1, 1}, tex + "concrete", 0.5f, 0.05f));
-    ok &= a::Material(root, mat + "bricks", a::Textured({1, 1, 1}, tex + "bricks", 0.5f, 0.05f));
+    ok &= a::Material(root, mat + "roof", a::Textured({1, 1, 1}, tex + "roof", 1.0f, 0.1f));
+    ok &= a::Material(root, mat + "concrete", a::Textured({1, 1, 1}, tex + "concrete", 1.0f, 0.05f));
+    ok &= a::Material(root, mat + "bricks", a::Textured({1, 1, 1}, tex + "bricks", 1.0f, 0.05f));
     ok &= a::Material(root, mat + "cardboard", a::Textured({1, 1, 1}, tex + "cardboard", 1.0f, 0.05f));
     ok &= a::Material(root, mat + "container_red",
                       a::Textured({0.78f, 0.2f, 0.14f}, tex + "corrugated", 1.0f, 0.3f));
@@ -198,11 +197,11 @@ bool WriteAssets(const std::string& root) {
                       a::Textured({0.2f, 0.5f, 0.3f}, tex + "corrugated", 1.0f, 0.3f));
     ok &= a::Material(root, mat + "container_orange",
                       a::Textured({0.92f, 0.52f, 0.12f}, tex + "corrugated", 1.0f, 0.3f));
-    ok &= a::Material(root, mat + "facade_brick", a::Textured({1, 1, 1}, tex + "facade_brick", 0.5f, 0.2f));
-    ok &= a::Material(root, mat + "facade_stone", a::Textured({1, 1, 1}, tex + "facade_stone", 0.5f, 0.2f));
-    ok &= a::Material(root, mat + "facade_glass", a::Textured({1, 1, 1}, tex + "facade_glass", 0.5f, 0.6f));
+    ok &= a::Material(root, mat + "facade_brick", a::Textured({1, 1, 1}, tex + "facade_brick", 1.0f, 0.2f));
+    ok &= a::Material(root, mat + "facade_stone", a::Textured({1, 1, 1}, tex + "facade_stone", 1.0f, 0.2f));
+    ok &= a::Material(root, mat + "facade_glass", a::Textured({1, 1, 1}, tex + "facade_glass", 1.0f, 0.6f));
     ok &= a::Material(root, mat + "facade_plaster",
-                      a::Textured({1, 1, 1}, tex + "facade_plaster", 0.5f, 0.15f));
+                      a::Textured({1, 1, 1}, tex + "facade_plaster", 1.0f, 0.15f));
     ok &= a::Material(root, mat + "ad_soda", a::Textured({1, 1, 1}, tex + "ad_soda", 1.0f, 0.3f));
     ok &= a::Material(root, mat + "ad_phone", a::Textured({1, 1, 1}, tex + "ad_phone", 1.0f, 0.3f));
     ok &= a::Material(root, mat + "ad_burger", a::Textured({1, 1, 1}, tex + "ad_burger", 1.0f, 0.3f));
@@ -399,7 +398,7 @@ Obj ContainerObstacle(const std::string& name, Vector3 base, Vector3 size, int c
 
 /// Level 1: the first jump. A steel kicker at the end of the street throws the car over a cross
 /// street onto a rooftop; any strong straight pull makes it.
-Level Level0() {
+Level RooftopHop() {
     const Style& s = City();
     Level l;
     l.title = "Rooftop Hop";
@@ -424,7 +423,7 @@ Level Level0() {
 }
 
 /// Level 2: a longer jump over a busier street.
-Level Level1() {
+Level TaxiRank() {
     const Style& s = City();
     Level l;
     l.title = "Taxi Rank";
@@ -435,11 +434,11 @@ Level Level1() {
     const float g = -12.0f;
     Street(c, -72.0f, g);
     Kicker(c, "Kicker", -72.0f, -84.0f, 12.0f, 0.0f, 3.8f);
-    c.Child(Air(-84.0f, -106.0f, 3.8f));
-    Roof(c, "Roof", -106.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
-    c.Child(Finish(s, -110.0f, -190.0f, 20.0f, 2.0f));
+    c.Child(Air(-84.0f, -100.0f, 3.8f));
+    Roof(c, "Roof", -100.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
+    c.Child(Finish(s, -103.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
-    c.Child(CoinLine("JumpCoins", {-88, 6.0f, 0}, {-104, 6.5f, 0}, 4));
+    c.Child(CoinLine("JumpCoins", {-87, 5.5f, 0}, {-98, 5.5f, 0}, 4));
     c.Child(CrossStreet("Street", -95.0f, g, 45.0f, -8.0f));
     c.Child(Billboard("BillboardL", {-92.0f, g, -24.0f}, 14.0f, 6.0f, 16.0f, 1));
     c.Child(Billboard("BillboardR", {-130.0f, g, 26.0f}, 12.0f, 5.0f, 15.0f, 2, -20.0f));
@@ -447,8 +446,8 @@ Level Level1() {
     return l;
 }
 
-/// Level 3: containers beside the landing and a stack of crates to knock over at the side.
-Level Level2() {
+/// Level 4: containers beside the landing and a stack of crates to knock over at the side.
+Level ContainerYard() {
     const Style& s = City();
     Level l;
     l.title = "Container Yard";
@@ -459,9 +458,9 @@ Level Level2() {
     const float g = -10.0f;
     Street(c, -66.0f, g);
     Kicker(c, "Kicker", -66.0f, -80.0f, 12.0f, 0.0f, 4.2f);
-    c.Child(Air(-80.0f, -104.0f, 3.0f));
-    Roof(c, "Roof", -104.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
-    c.Child(Finish(s, -110.0f, -186.0f, 20.0f, 3.0f));
+    c.Child(Air(-80.0f, -100.0f, 3.0f));
+    Roof(c, "Roof", -100.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
+    c.Child(Finish(s, -103.0f, -186.0f, 20.0f, 3.0f));
     c.Child(EndWall(s, "EndWall", -196.0f, 20.0f, 3.0f));
     c.Child(FragmentStack(s, "CratesL", {-108.0f, 3.0f, -8.0f}, 2, 3, 1.2f));
     c.Child(FragmentStack(s, "CratesR", {-120.0f, 3.0f, 8.0f}, 2, 2, 1.2f));
@@ -474,8 +473,8 @@ Level Level2() {
     return l;
 }
 
-/// Level 4: two jumps: a first hop onto a car park roof, a second kicker on it onto the finish roof.
-Level Level3() {
+/// Level 5: two jumps: a first hop onto a car park roof, a second kicker on it onto the finish roof.
+Level DoubleDecker() {
     const Style& s = City();
     Level l;
     l.title = "Double Decker";
@@ -489,12 +488,12 @@ Level Level3() {
     c.Child(Air(-70.0f, -84.0f, 1.5f));
     Roof(c, "CarPark", -84.0f, -124.0f, 16.0f, 1.0f, g, "facade_stone");
     Kicker(c, "Kicker2", -124.0f, -134.0f, 14.0f, 1.0f, 3.6f);
-    c.Child(Air(-134.0f, -150.0f, 2.0f));
-    Roof(c, "Roof", -150.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
-    c.Child(Finish(s, -154.0f, -220.0f, 20.0f, 2.0f));
+    c.Child(Air(-134.0f, -145.0f, 2.0f));
+    Roof(c, "Roof", -145.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
+    c.Child(Finish(s, -148.0f, -220.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -230.0f, 20.0f, 2.0f));
     c.Child(CoinLine("Hop1", {-73, 4.0f, 0}, {-81, 4.0f, 0}, 3));
-    c.Child(CoinLine("Hop2", {-137, 5.0f, 0}, {-147, 5.0f, 0}, 3));
+    c.Child(CoinLine("Hop2", {-136, 5.0f, 0}, {-143, 5.0f, 0}, 3));
     c.Child(PropInstance("props/prop_car", "Parked1", {-100.0f, 1.0f, -6.0f}, {0, 80, 0}));
     c.Child(PropInstance("props/prop_car", "Parked2", {-110.0f, 1.0f, 6.0f}, {0, 95, 0}));
     c.Child(CrossStreet("Street", -77.0f, g, 40.0f, 6.0f));
@@ -503,8 +502,8 @@ Level Level3() {
     return l;
 }
 
-/// Level 5: brick walls to smash on the landing roof and three cones to hit for a coin reward.
-Level Level4() {
+/// Level 3: brick walls to smash on the landing roof and three cones to hit for a coin reward.
+Level BrickBreaker() {
     const Style& s = City();
     Level l;
     l.title = "Brick Breaker";
@@ -516,14 +515,14 @@ Level Level4() {
     const float g = -12.0f;
     Street(c, -70.0f, g);
     Kicker(c, "Kicker", -70.0f, -84.0f, 12.0f, 0.0f, 4.0f);
-    c.Child(Air(-84.0f, -108.0f, 2.0f));
-    Roof(c, "Roof", -108.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
+    c.Child(Air(-84.0f, -103.0f, 2.0f));
+    Roof(c, "Roof", -103.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
     c.Child(Finish(s, -128.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
     c.Child(Smashable("WallL", "bricks", {-116.0f, 3.5f, -4.0f}, {0.8f, 3.0f, 7.0f}));
     c.Child(Smashable("WallR", "bricks", {-122.0f, 3.5f, 4.0f}, {0.8f, 3.0f, 7.0f}));
     c.Child(Smashable("Kiosk", "building", {-150.0f, 3.6f, -7.0f}, {3.0f, 3.2f, 3.0f}));
-    c.Child(TaskGroup(s, "Cones", {{-88, 6.0f, 0}, {-96, 6.6f, 0}, {-104, 6.0f, 0}},
+    c.Child(TaskGroup(s, "Cones", {{-88, 5.6f, 0}, {-94, 6.0f, 0}, {-100, 5.6f, 0}},
                       CoinLine("Reward", {-140, 3.0f, 0}, {-170, 3.0f, 0}, 5), 1.4f));
     c.Child(CrossStreet("Street", -96.0f, g, 45.0f, 15.0f));
     c.Child(Billboard("Billboard", {-112.0f, g, -24.0f}, 14.0f, 6.0f, 18.0f, 2));
@@ -596,10 +595,10 @@ Level Planned(const char* title, const char* pieces, const char* info, float aim
 }
 
 /// Level 6: the roof is short and the street drops away behind it: a full pull flies past it.
-Level Level5() {
+Level ParkingSpot() {
     Plan p;
     // Low, so a car flying past it passes over the finish.
-    p.roof0 = -92.0f, p.roofLen = 11.0f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
+    p.roof0 = -99.0f, p.roofLen = 5.5f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
     p.facade = "facade_stone";
     Level l = Planned("Parking Spot", "kicker, gap, short roof with an open far edge",
                       "The roof is short: pull just hard enough to land on it, not past it.", -300.0f, p);
@@ -608,11 +607,11 @@ Level Level5() {
     return l;
 }
 
-/// Level 10: a container stands across the middle of the street: go round it.
-Level Level9() {
+/// Level 11: a container stands across the middle of the street: go round it.
+Level ContainerDrop() {
     Plan p;
     p.obstacles = {{-40.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
-    p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
+    p.roof0 = -110.0f, p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
     Level l = Planned("Container Drop", "container on the street, kicker, gap, rooftop deck",
                       "A container blocks the middle of the street: aim to one side of it.", -300.0f, p);
     l.course.Child(CoinLine("SideCoins", {-30, 0.9f, 3.2f}, {-50, 0.9f, 3.2f}, 3));
@@ -621,25 +620,25 @@ Level Level9() {
 }
 
 /// Level 7: a billboard gantry hangs over the gap: a full pull flies into it, a softer one under it.
-Level Level6() {
+Level LowBridge() {
     Plan p;
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
-    p.boardX = -92.0f, p.boardBottom = 5.0f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
+    p.boardX = -92.0f, p.boardBottom = 5.15f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
     Level l = Planned("Low Bridge", "kicker, billboard gantry over the gap, rooftop deck",
                       "Fly under the billboard: too hard a pull throws the car into it.", -300.0f, p);
     l.course.Child(CoinLine("Coins", {-84, 4.0f, 0}, {-96, 3.5f, 0}, 3));
     return l;
 }
 
-/// Level 8: a narrow roof further away, seen past a row of billboards: straight and strong.
-Level Level7() {
+/// Level 10: a narrow roof past a billboard gantry, beside a row of billboards: straight and low.
+Level NarrowLedge() {
     Plan p;
-    p.kickLen = 14.0f, p.kickH = 4.2f, p.roof0 = -100.0f, p.roofWidth = 10.0f, p.roofLen = 60.0f,
+    p.kickLen = 14.0f, p.kickH = 4.2f, p.roof0 = -100.0f, p.roofWidth = 7.0f, p.roofLen = 60.0f,
     p.roofTop = 1.0f;
-    p.boardX = -96.0f, p.boardBottom = 6.5f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
+    p.boardX = -96.0f, p.boardBottom = 6.75f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
     Level l = Planned("Narrow Ledge", "long kicker, billboard gantry, narrow rooftop",
                       "The roof is narrow: keep the car straight and low enough to pass under the billboard.",
-                      -120.0f, p);
+                      -40.0f, p);
     for (int i = 0; i < 3; ++i)
         l.course.Child(Billboard("Billboard" + std::to_string(i), {-50.0f - i * 30.0f, p.g, 22.0f}, 10.0f,
                                  5.0f, 15.0f, i, -25.0f));
@@ -647,32 +646,32 @@ Level Level7() {
     return l;
 }
 
-/// Level 9: a short, narrow roof between two streets: the right pull and a straight aim.
-Level Level8() {
+/// Level 12: a short, narrow roof between two streets: the right pull and a straight aim.
+Level TowerTop() {
     Plan p;
-    p.roof0 = -96.0f, p.roofLen = 18.0f, p.roofWidth = 12.0f, p.openEnd = true, p.roofTop = -2.0f;
+    p.roof0 = -97.0f, p.roofLen = 8.0f, p.roofWidth = 12.0f, p.openEnd = true, p.roofTop = -2.0f;
     p.seed = 10, p.facade = "facade_glass";
     Level l = Planned("Tower Top", "kicker, gap, small tower roof, open far edge",
-                      "Land on the small tower roof: a measured pull, straight ahead.", -80.0f, p);
+                      "Land on the small tower roof: a measured pull, straight ahead.", -30.0f, p);
     l.course.Child(Billboard("Billboard", {-125.0f, p.g, -20.0f}, 14.0f, 6.0f, 17.0f, 2, 20.0f));
     l.course.Child(ContainerYard("Yard", {-90.0f, p.g, 26.0f}, 5, 10));
     return l;
 }
 
-/// Level 11: a road block stands on the middle of the street: a small one, but it must be missed.
-Level Level10() {
+/// Level 9: a road block stands on the middle of the street: a small one, but it must be missed.
+Level RoadBlock() {
     Plan p;
-    p.roofWidth = 22.0f, p.roof0 = -106.0f, p.seed = 11, p.facade = "facade_stone";
+    p.roofWidth = 22.0f, p.roof0 = -112.0f, p.seed = 11, p.facade = "facade_stone";
     Level l = Planned("Road Block", "road block on the street, kicker, gap, roof",
                       "A road block stands in the middle of the street: aim past it.", -300.0f, p);
-    l.course.Child(Obstacle(City(), "RoadBlock", {-42.0f, 0.7f, 0.0f}, {1.0f, 1.4f, 1.0f}, "Road block"));
+    l.course.Child(Obstacle(City(), "RoadBlock", {-42.0f, 0.7f, 0.0f}, {1.2f, 1.4f, 2.2f}, "Road block"));
     l.course.Child(TaskGroup(City(), "Cones", {{-88, 6.5f, 3.0f}, {-96, 6.8f, 3.0f}},
                              CoinLine("Reward", {-130, 3.0f, 0}, {-160, 3.0f, 0}, 4), 1.6f));
     return l;
 }
 
-/// Level 12: the container stands off the middle: only one way round it is wide enough.
-Level Level11() {
+/// Level 13: the container stands off the middle: only one way round it is wide enough.
+Level OneWay() {
     Plan p;
     p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
     p.roof0 = -104.0f, p.roofWidth = 20.0f, p.seed = 12, p.facade = "facade_plaster";
@@ -683,8 +682,8 @@ Level Level11() {
     return l;
 }
 
-/// Level 13: round the container and onto a short roof.
-Level Level12() {
+/// Level 8: round the container and onto a short roof.
+Level DodgeAndDrop() {
     Plan p;
     p.obstacles = {{-38.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
     p.roof0 = -100.0f, p.roofLen = 18.0f, p.openEnd = true, p.seed = 13, p.facade = "facade_brick";
@@ -695,34 +694,37 @@ Level Level12() {
     return l;
 }
 
-/// Level 14: round the container and under the billboard gantry.
-Level Level13() {
+/// Level 18: round the container and under the billboard gantry.
+Level UnderTheSign() {
     Plan p;
     p.obstacles = {{-42.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
-    p.boardX = -93.0f, p.boardBottom = 6.2f, p.boardHeight = 7.0f, p.seed = 14, p.facade = "facade_stone";
+    p.boardX = -93.0f, p.boardBottom = 5.6f, p.boardHeight = 7.0f, p.seed = 14, p.facade = "facade_stone";
     Level l = Planned("Under the Sign", "container on the street, billboard gantry, rooftop deck",
                       "Go round the container and keep low under the billboard.", -300.0f, p);
     l.course.Child(ContainerYard("Yard", {-110.0f, p.g, -32.0f}, 6, 14));
     return l;
 }
 
-/// Level 15: two containers, one each side, a little apart: the car must cut across between them.
-Level Level14() {
+/// Level 20: the container leaves one side open, and the billboard gantry hangs over the gap.
+Level GantryOneWay() {
     Plan p;
-    p.obstacles = {{-34.0f, -2.4f, {5.0f, 2.6f, 3.6f}}, {-58.0f, 2.4f, {5.0f, 2.6f, 3.6f}}};
-    p.roofWidth = 22.0f, p.seed = 15, p.facade = "facade_glass";
-    Level l = Planned("Chicane", "two staggered containers, near aim point, kicker, roof",
-                      "Thread between the two containers: aim so the car cuts across the street.", -46.0f, p);
-    l.course.Child(CoinLine("Coins", {-40, 0.9f, 0}, {-52, 0.9f, 0}, 3));
+    p.obstacles = {{-36.0f, -1.2f, {6.1f, 2.6f, 4.6f}}};
+    p.kickH = 3.4f, p.roof0 = -100.0f, p.roofTop = 1.5f, p.roofLen = 70.0f;
+    p.boardX = -95.0f, p.boardBottom = 6.6f, p.boardHeight = 7.0f, p.seed = 15, p.facade = "facade_glass";
+    Level l = Planned("Skyline Finale", "container off the middle, billboard gantry, roof",
+                      "The last jump: pass the container on its open side and stay under the billboard.",
+                      -300.0f, p);
+    l.course.Child(CoinLine("Coins", {-30, 0.9f, 3.2f}, {-44, 0.9f, 3.2f}, 3));
+    l.course.Child(ContainerYard("Yard", {-120.0f, p.g, 30.0f}, 7, 15));
     return l;
 }
 
 /// Level 16: the kicker sits on the left of the street and a container blocks the right.
-Level Level15() {
+Level LeftTurn() {
     Plan p;
     p.obstacles = {{-50.0f, 2.0f, {6.1f, 2.6f, 6.0f}}};
-    p.kickWidth = 8.0f, p.kickZ = -2.0f, p.roof0 = -104.0f, p.roofZ = -2.0f;
+    p.kickWidth = 8.0f, p.kickZ = -2.0f, p.roof0 = -130.0f, p.roofZ = -2.0f;
     p.seed = 16, p.facade = "facade_brick";
     Level l = Planned("Left Turn", "container on the right, kicker on the left, gap, roof",
                       "Keep left of the container and take the kicker on the left.", -300.0f, p);
@@ -730,11 +732,11 @@ Level Level15() {
     return l;
 }
 
-/// Level 17: round the container onto a small tower roof.
-Level Level16() {
+/// Level 15: round the container onto a small tower roof.
+Level TowerDodge() {
     Plan p;
-    p.obstacles = {{-40.0f, 0.0f, {6.1f, 2.6f, 3.0f}}};
-    p.roof0 = -102.0f, p.roofLen = 16.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
+    p.obstacles = {{-40.0f, 0.0f, {6.1f, 2.6f, 3.6f}}};
+    p.roof0 = -102.0f, p.roofLen = 16.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 0.0f;
     p.seed = 17, p.facade = "facade_plaster";
     Level l =
         Planned("Tower Dodge", "container on the street, kicker, tower roof, open far edge",
@@ -743,12 +745,12 @@ Level Level16() {
     return l;
 }
 
-/// Level 18: one way round the container, then under the gantry.
-Level Level17() {
+/// Level 14: one way round the container, then under the gantry.
+Level SignSlalom() {
     Plan p;
     p.obstacles = {{-40.0f, 1.4f, {6.1f, 2.6f, 4.8f}}};
-    p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f, p.roofLen = 60.0f;
-    p.boardX = -94.0f, p.boardBottom = 6.6f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
+    p.kickH = 3.0f, p.roof0 = -101.0f, p.roofTop = 1.5f, p.roofLen = 60.0f;
+    p.boardX = -94.0f, p.boardBottom = 6.0f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
     Level l =
         Planned("Sign Slalom", "container off the middle, billboard gantry, roof",
                 "Only one side of the container is open, and the billboard waits above the gap.", -300.0f, p);
@@ -756,28 +758,30 @@ Level Level17() {
     return l;
 }
 
-/// Level 19: the chicane onto a short roof.
-Level Level18() {
+/// Level 17: keep left of the container, take the left kicker and stop on a small low roof.
+Level LeftTurnDrop() {
     Plan p;
-    p.obstacles = {{-34.0f, -2.4f, {5.0f, 2.6f, 3.6f}}, {-58.0f, 2.4f, {5.0f, 2.6f, 3.6f}}};
-    p.roof0 = -100.0f, p.roofLen = 20.0f, p.roofWidth = 20.0f, p.openEnd = true, p.seed = 19;
-    p.facade = "facade_stone";
-    Level l = Planned("Chicane Drop", "two staggered containers, kicker, short roof, open far edge",
-                      "Cut between the containers, then a measured pull onto the short roof.", -46.0f, p);
-    l.course.Child(TaskGroup(City(), "Cones", {{-45, 1.2f, 0.0f}, {-90, 6.0f, -3.0f}},
-                             CoinLine("Reward", {-104, 3.5f, -2}, {-116, 3.5f, -2}, 3), 1.6f));
+    p.obstacles = {{-46.0f, 2.2f, {6.1f, 2.6f, 5.6f}}};
+    p.kickWidth = 8.0f, p.kickZ = -2.0f, p.roof0 = -98.0f, p.roofLen = 14.0f, p.roofTop = -2.0f,
+    p.roofZ = -2.0f;
+    p.roofWidth = 14.0f, p.openEnd = true, p.seed = 19, p.facade = "facade_stone";
+    Level l =
+        Planned("Left and Down", "container on the right, left kicker, small low roof, open far edge",
+                "Keep left of the container, take the kicker and stop on the small roof below.", -300.0f, p);
+    l.course.Child(TaskGroup(City(), "Cones", {{-86, 4.0f, -3.0f}, {-92, 3.0f, -3.0f}},
+                             CoinLine("Reward", {-100, 0.0f, -2}, {-108, 0.0f, -2}, 3), 1.6f));
+    l.course.Child(Billboard("Billboard", {-70.0f, p.g, 24.0f}, 12.0f, 5.0f, 14.0f, 2));
     return l;
 }
 
-/// Level 20: one way round the container and onto the small tower roof.
-Level Level19() {
+/// Level 19: one way round the container and onto the small tower roof.
+Level HighRise() {
     Plan p;
     p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
-    p.roof0 = -102.0f, p.roofLen = 16.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
+    p.roof0 = -102.0f, p.roofLen = 12.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
     p.seed = 20, p.facade = "facade_brick";
-    Level l = Planned("Skyline Finale", "container off the middle, kicker, tower roof, open far edge",
-                      "The last jump: round the container on its open side and land on the tower roof.",
-                      -300.0f, p);
+    Level l = Planned("High Rise", "container off the middle, kicker, tower roof, open far edge",
+                      "Round the container on its open side and land on the tower roof.", -300.0f, p);
     l.course.Child(Smashable("Wall", "bricks", {-112.0f, 4.0f, 0.0f}, {0.8f, 3.0f, 8.0f}));
     for (int i = 0; i < 2; ++i)
         l.course.Child(Billboard("Billboard" + std::to_string(i),
@@ -786,26 +790,51 @@ Level Level19() {
     return l;
 }
 
-const Register k0(1, 0, &Level0);
-const Register k1(1, 1, &Level1);
-const Register k2(1, 2, &Level2);
-const Register k3(1, 3, &Level3);
-const Register k4(1, 4, &Level4);
-const Register k5(1, 5, &Level5);
-const Register k6(1, 6, &Level6);
-const Register k7(1, 7, &Level7);
-const Register k8(1, 8, &Level8);
-const Register k9(1, 9, &Level9);
-const Register k10(1, 10, &Level10);
-const Register k11(1, 11, &Level11);
-const Register k12(1, 12, &Level12);
-const Register k13(1, 13, &Level13);
-const Register k14(1, 14, &Level14);
-const Register k15(1, 15, &Level15);
-const Register k16(1, 16, &Level16);
-const Register k17(1, 17, &Level17);
-const Register k18(1, 18, &Level18);
-const Register k19(1, 19, &Level19);
+/// Textures drawn from image files clamp at their edges, so every course surface maps its texture
+/// once onto each face (the textures are painted for it) instead of tiling it by the metre.
+void PerFaceUvs(ordered_json& j) {
+    if (j.contains("components"))
+        for (auto& comp : j["components"])
+            if (comp["type"] == "MeshFilter") {
+                std::string mesh = comp["mesh"];
+                if (mesh.rfind("mesh:primitive/", 0) != 0) continue;
+                auto at = mesh.find("&uvScale=");
+                if (at == std::string::npos) continue;
+                auto end = mesh.find('&', at + 1);
+                mesh.erase(at, end == std::string::npos ? std::string::npos : end - at);
+                comp["mesh"] = mesh;
+            }
+    if (j.contains("children"))
+        for (auto& child : j["children"]) PerFaceUvs(child);
+}
+
+template <Level (*F)()>
+Level Course() {
+    Level l = F();
+    PerFaceUvs(l.course.j);
+    return l;
+}
+
+const Register k0(1, 0, &Course<&RooftopHop>);
+const Register k1(1, 1, &Course<&TaxiRank>);
+const Register k2(1, 2, &Course<&BrickBreaker>);
+const Register k3(1, 3, &Course<&ContainerYard>);
+const Register k4(1, 4, &Course<&DoubleDecker>);
+const Register k5(1, 5, &Course<&ParkingSpot>);
+const Register k6(1, 6, &Course<&LowBridge>);
+const Register k7(1, 7, &Course<&DodgeAndDrop>);
+const Register k8(1, 8, &Course<&RoadBlock>);
+const Register k9(1, 9, &Course<&NarrowLedge>);
+const Register k10(1, 10, &Course<&ContainerDrop>);
+const Register k11(1, 11, &Course<&TowerTop>);
+const Register k12(1, 12, &Course<&OneWay>);
+const Register k13(1, 13, &Course<&SignSlalom>);
+const Register k14(1, 14, &Course<&TowerDodge>);
+const Register k15(1, 15, &Course<&LeftTurn>);
+const Register k16(1, 16, &Course<&LeftTurnDrop>);
+const Register k17(1, 17, &Course<&UnderTheSign>);
+const Register k18(1, 18, &Course<&HighRise>);
+const Register k19(1, 19, &Course<&GantryOneWay>);
 
 }  // namespace
 }  // namespace courses
