@@ -2,9 +2,10 @@
 // committed witnesses (scenes/witnesses.json): each level's first play (the upgrades bought by the fixed
 // rule before it, app/Reach.h) and, after a win, its replay. The replay is played on the store as the
 // win left it and then taken back, so the next level meets the store of a player reaching it, the store
-// its own witness was found on. Before the witness, the level's rules are tried on the same store and
-// taken back: a pull of 20 must not win, nor from level 5 on the full straight pull (150, 0). Every
-// level is played even after one fails; each level not won, or won by a rule's shot, is a line.
+// its own witness was found on. Before the witness, the level's rules are tried, each in a play
+// process of its own on a copy of that store: a pull of 20 must not win, nor from level 5 on the full
+// straight pull (150, 0). Every level is played even after one fails; each level not won, or won by a rule's
+// shot, is a line.
 #include <stdlib.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/PlayPool.h"
 #include "app/Reach.h"
 #include "app/Session.h"
 #include "app/Witnesses.h"
@@ -49,6 +51,10 @@ public:
         sub_->add_option("--witnesses", witnesses_, "The witness file (default scenes/witnesses.json)")
             ->check(CommandLine::NotEmpty());
         sub_->add_flag("--json", json_, "Also print one JSON line per level with its two outcomes");
+        sub_->add_flag("--allow-unsolved", allowUnsolved_,
+                       "Stop, without failing, at the first level the witness file has no first-play witness "
+                       "for (a mode whose later levels are not solved yet); every level before it is checked "
+                       "as usual");
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -76,6 +82,7 @@ public:
                 fs::remove_all(dir, ec);
             }
         } cleanup{store};
+        const std::string scratch = store + "/plays";  // the rules' plays, each on a copy of the store
 
         const auto start = std::chrono::steady_clock::now();
         int failures = 0;
@@ -88,29 +95,34 @@ public:
             for (int level = 0; level < 20; ++level) {
                 const LevelWitnesses* w = table.Find(mode_, level, error);
                 const std::string name = "mode " + std::to_string(mode_) + " level " + std::to_string(level);
+                if (allowUnsolved_ && !w->first) {
+                    // No store of a player arriving at the later levels can be made past it.
+                    std::cout << "chain: " << name << " has no first-play witness yet (not solved); levels "
+                              << level << " to 19 are not played" << std::endl;
+                    break;
+                }
                 bool firstWon = false, replayWon = false;
-                // The level's rules, each on the store the player arrives with: a pull of 20 wins
-                // nothing, and from level 5 on neither does the full straight pull.
+                // The level's rules, each on a copy of the store the player arrives with, in a play
+                // process of its own: a pull of 20 wins nothing, and from level 5 on neither does the
+                // full straight pull.
                 {
-                    const std::vector<PrefEntry> arrived = Prefs::All();
                     struct Rule {
-                        ShotWitness shot;
+                        SolveGrid::Shot shot;
                         bool applies;
                         const char* what;
                     };
-                    const Rule rules[] = {{{20, 0}, true, "a pull of 20"},
-                                          {{150, 0}, level >= 5, "the full straight pull (150, 0)"}};
-                    for (const Rule& rule : rules) {
-                        if (!rule.applies) continue;
-                        bool won = false;
-                        if (!PlayLevelShot(session.runtime(), mode_, level, 0, rule.shot, won, error))
-                            return Refuse(error);
-                        RestoreStore(arrived);
-                        if (won) {
+                    const Rule rules[] = {{{20, 0, 0}, true, "a pull of 20"},
+                                          {{150, 0, 0}, level >= 5, "the full straight pull (150, 0)"}};
+                    std::vector<SolveGrid::Shot> shots;
+                    for (const Rule& rule : rules)
+                        if (rule.applies) shots.push_back(rule.shot);
+                    PlayPool pool(options, {mode_, level, 0}, store, scratch, 2);
+                    if (!pool.Play(shots, error)) return Refuse(error);
+                    for (const Rule& rule : rules)
+                        if (rule.applies && pool.Won(rule.shot)) {
                             std::cout << "chain: " << name << " is won by " << rule.what << std::endl;
                             ++failures;
                         }
-                    }
                 }
                 if (!w->first) {
                     std::cout << "chain: " << name << " has no first-play witness" << std::endl;
@@ -125,8 +137,9 @@ public:
                     }
                 }
                 if (firstWon && !w->replay) {
-                    std::cout << "chain: " << name << " has no replay witness" << std::endl;
-                    ++failures;
+                    std::cout << "chain: " << name << " has no replay witness"
+                              << (allowUnsolved_ ? " yet (not solved)" : "") << std::endl;
+                    if (!allowUnsolved_) ++failures;
                 } else if (firstWon) {
                     const std::vector<PrefEntry> won = Prefs::All();
                     if (!PlayLevelShot(session.runtime(), mode_, level, 0, *w->replay, replayWon, error))
@@ -158,6 +171,7 @@ private:
     CLI::App* sub_ = nullptr;
     int mode_ = 0;
     std::string witnesses_;
+    bool allowUnsolved_ = false;
     bool json_ = false;
 };
 

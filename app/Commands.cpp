@@ -44,5 +44,5 @@ void Command::AddLevelOptions(CLI::App& sub, int& mode, int& level) {
 
 bool AdsOffByDefault(const std::string& name) {
     // Their screens are read by machines and their runs must repeat: no ad covers them.
-    return name == "play" || name == "solve" || name == "soak" || name == "script";
+    return name == "play" || name == "solve" || name == "chain" || name == "soak" || name == "script";
 }

@@ -186,4 +186,27 @@ TEST_F(SolveTest, TheChainGoesOnAfterAFailureAndNamesEachLevelNotWon) {
     EXPECT_EQ(CountLines(r.out, "chain: "), static_cast<int>(lines.size())) << r.out;
 }
 
+TEST_F(SolveTest, AChainOfAModeNotSolvedToItsEndStopsAtTheFirstUnsolvedLevelOnlyWhenAllowed) {
+    // Level 0 has its witnesses; level 1 on has none yet.
+    std::string text = WitnessFile(1, {{150, 0}});
+    text.resize(text.size() - 2);  // the closing "]}"
+    for (int level = 1; level < 20; ++level)
+        text +=
+            ", {\"mode\": 0, \"level\": " + std::to_string(level) + ", \"first\": null, \"replay\": null}";
+    text += "]}";
+    const auto file = Write("partial.json", text);
+    Result strict = App("chain --mode 0 --witnesses " + file.string());
+    EXPECT_EQ(strict.status, 1) << strict.out << strict.err;
+    EXPECT_EQ(CountLines(strict.out, "chain: mode 0 level 1 has no first-play witness"), 1) << strict.out;
+    Result allowed = App("chain --mode 0 --allow-unsolved --witnesses " + file.string());
+    EXPECT_EQ(allowed.status, 0) << allowed.out << allowed.err;
+    EXPECT_EQ(
+        CountLines(allowed.out,
+                   "chain: mode 0 level 1 has no first-play witness yet (not solved); levels 1 to 19 are "
+                   "not played"),
+        1)
+        << allowed.out;
+    EXPECT_EQ(CountLines(allowed.out, "not won"), 0) << allowed.out;
+}
+
 }  // namespace
