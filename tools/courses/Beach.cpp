@@ -370,15 +370,10 @@ Obj Post(const std::string& name, float x, float z, float halfWidth, const char*
     return Obstacle(Beach(), name, {x, height / 2, z}, {1.6f, height, 2 * halfWidth}, label, 10, M(look));
 }
 
-/// A destructible object hanging right under the course root (the library's `Breakable` with its
-/// `destroyMe` pointed at the object's own `Destructible`: references in a prefab start at the
-/// course root, so the object's name leads the path).
+/// A destructible object hanging right under the course root, in the beach's style.
 Obj Smashable(const std::string& name, const char* tag, Vector3 centre, Vector3 size, const std::string& mesh,
               const std::string& material, int piecesPerAxis = 3) {
-    Obj o = Breakable(Beach(), name, tag, centre, size, mesh, material, piecesPerAxis);
-    for (auto& comp : o.j["components"])
-        if (comp["type"] == "destroyMe") comp["rigid"] = name + "#Destructible";
-    return o;
+    return Breakable(Beach(), name, tag, centre, size, mesh, material, piecesPerAxis);
 }
 
 /// Coins to collect in the air: the task group's reward, shown when its targets are hit.

@@ -317,14 +317,9 @@ Obj CrossStreet(const std::string& name, float x, float groundTop, float halfLen
     return street;
 }
 
-/// A destructible object hung right under the course root: the library's piece, with its
-/// `destroyMe` pointing at its own destruction component by the path from the prefab's root (the
-/// root's own "#Destructible" names nothing in a course).
+/// A destructible object hung right under the course root, in the city's style.
 Obj Smashable(const std::string& name, const char* tag, Vector3 centre, Vector3 size) {
-    Obj o = Breakable(City(), name, tag, centre, size);
-    for (auto& comp : o.j["components"])
-        if (comp["type"] == "destroyMe") comp["rigid"] = name + "#Destructible";
-    return o;
+    return Breakable(City(), name, tag, centre, size);
 }
 
 /// A street lamp on the pavement.

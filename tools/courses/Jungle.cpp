@@ -283,24 +283,11 @@ Obj LogBarrier(const std::string& name, Vector3 centre, float length, float heig
     return Obstacle(s, name, centre, {height, height, length}, "Fallen log", 10, M("log"));
 }
 
-/// A destructible object hung right under the course root. The library's `Breakable` points its
-/// `destroyMe` at "#Destructible", which inside a course names the course root's own component (there
-/// is none, and the course fails to load); this one names its own object by its path from the root.
+/// A destructible object hung right under the course root, standing on `base`.
 Obj Smashable(const char* tag, const std::string& name, Vector3 base, Vector3 size,
               const std::string& mesh = "", const std::string& material = "", int piecesPerAxis = 3) {
-    const Style& s = Jungle();
-    const std::string fallback = std::string(tag) == "bricks"     ? s.bricks
-                                 : std::string(tag) == "building" ? s.building
-                                 : std::string(tag) == "boat"     ? s.boat
-                                                                  : s.fragment;
-    Obj o(name);
-    o.At({base.x, base.y + size.y / 2, base.z}).Tag(tag);
-    gen::Shape(o, mesh.empty() ? Box(size, 0.5f) : mesh, material.empty() ? fallback : material);
-    o.Add(gen::Comp("BoxCollider",
-                    {{"isTrigger", true}, {"size", gen::Vec(size + Vector3(0.4f, 0.4f, 0.4f))}}));
-    o.Add(gen::Comp("Destructible", {{"piecesPerAxis", piecesPerAxis}, {"explosionImpulse", 4}}));
-    o.Add(gen::Comp("destroyMe", {{"rigid", name + "#Destructible"}}));
-    return o;
+    return Breakable(Jungle(), name, tag, {base.x, base.y + size.y / 2, base.z}, size, mesh, material,
+                     piecesPerAxis);
 }
 
 /// A small stone shrine that breaks into bricks.
