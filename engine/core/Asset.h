@@ -33,6 +33,8 @@ public:
         std::string error;
         return std::dynamic_pointer_cast<T>(Load(reference, error));
     }
+    /// True when "kind:path" is in the cache (loads nothing).
+    static bool IsLoaded(std::string_view reference);
     /// Adds an asset made in code under a reference (tests, generated content).
     static void Add(const std::string& reference, std::shared_ptr<Asset> asset);
     /// Drops every cached asset (scene tests start from a clean cache).

@@ -59,6 +59,10 @@ std::shared_ptr<Asset> Assets::Load(std::string_view reference, std::string& err
     return asset;
 }
 
+bool Assets::IsLoaded(std::string_view reference) {
+    return State().cache.find(reference) != State().cache.end();
+}
+
 void Assets::Add(const std::string& reference, std::shared_ptr<Asset> asset) {
     State().cache[reference] = std::move(asset);
 }

@@ -30,6 +30,13 @@ public:
     /// resolves to nothing is an error, reported by the loader.
     virtual void ResolveLater(const std::string& path, const TypeInfo& wanted,
                               std::function<void(Object*)> assign) = 0;
+    /// The same for a Ref field, which takes an id: a loader may hand it a deferred one (a prefab's
+    /// root loaded on first use). The default resolves through ResolveLater.
+    virtual void ResolveRefLater(const std::string& path, const TypeInfo& wanted,
+                                 std::function<void(ObjectId)> assign) {
+        ResolveLater(path, wanted,
+                     [assign = std::move(assign)](Object* o) { assign(o ? o->objectId() : ObjectId{}); });
+    }
     /// Loads an asset named "kind:path" and checks it is of the wanted C++ type.
     virtual std::shared_ptr<Asset> LoadAsset(const std::string& reference, const std::type_info& wanted) = 0;
     /// Layer number of a layer name, -1 when the project has no such layer.
@@ -193,8 +200,8 @@ public:
                 return true;
             }
             T* slot = &f;
-            ctx.ResolveLater(v.get<std::string>(), Target::StaticType(),
-                             [slot](Object* o) { *slot = static_cast<Target*>(o); });
+            ctx.ResolveRefLater(v.get<std::string>(), Target::StaticType(),
+                                [slot](ObjectId id) { *slot = T::FromId(id); });
         } else if constexpr (detail::IsSharedPtr<T>::value) {
             using Target = typename detail::IsSharedPtr<T>::Target;
             if (v.is_null()) {
@@ -228,6 +235,8 @@ public:
             using Target = typename detail::IsRef<T>::Target;
             if (SceneRefs::IsPending(s.id())) {
                 d = T::FromId(ctx.ResolveSceneReference(s.id()));
+            } else if (Object::IsDeferred(s.id())) {
+                d = s;  // a template not loaded yet stays so in the copy
             } else {
                 Object* o = s.Get() ? ctx.Remap(static_cast<Object*>(s.Get())) : nullptr;
                 d = static_cast<Target*>(o);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -39,8 +40,17 @@ public:
     /// A readable name for log lines: "<object name>" or "<object>#<Type>".
     virtual std::string DebugName() const;
 
-    /// Looks up a slot; null when the object behind the id is gone.
+    /// Looks up a slot; null when the object behind the id is gone. A deferred id makes its object
+    /// here, the first time it is looked up.
     static Object* Resolve(ObjectId id);
+    /// An id for an object that does not exist yet: the first Resolve calls `make` (once) and the id
+    /// names what it returns from then on, until that object is destroyed. `make` may return null
+    /// (after logging why): the id then reads null. Heavy templates load this way only when used.
+    static ObjectId Defer(std::function<Object*()> make);
+    /// True when the id names a live object or a deferred one not made yet; makes nothing.
+    static bool Exists(ObjectId id);
+    /// True when the id is deferred and its object not made yet.
+    static bool IsDeferred(ObjectId id);
     /// Number of live objects (for tests and leak checks).
     static size_t LiveCount();
 

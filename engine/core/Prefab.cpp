@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 #include "engine/core/Content.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LoadLimits.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/StrictJson.h"
@@ -51,6 +53,31 @@ std::shared_ptr<Prefab> Prefab::Load(const std::string& path, std::string& error
     auto prefab = std::dynamic_pointer_cast<Prefab>(asset);
     if (asset && !prefab) error = fmt::format("prefab:{} is not a prefab", path);
     return prefab;
+}
+
+ObjectId Prefab::LoadOnUse(const std::string& path, std::string& error) {
+    // One deferred id per path, whatever the number of scenes naming it: reloading a scene reuses it.
+    static std::map<std::string, ObjectId, std::less<>> pending;
+    if (auto it = pending.find(path); it != pending.end() && Object::Exists(it->second)) return it->second;
+    if (Assets::IsLoaded("prefab:" + path)) {
+        auto prefab = Load(path, error);
+        return prefab ? prefab->root()->objectId() : ObjectId{};
+    }
+    if (!Content::Read(FileOf(path))) {
+        error = fmt::format("{}: no such prefab file", FileOf(path));
+        return {};
+    }
+    ObjectId id = Object::Defer([path]() -> Object* {
+        std::string why;
+        auto prefab = Load(path, why);
+        if (!prefab) {
+            Log::Error(fmt::format("cannot load prefab \"{}\": {}", path, why));
+            return nullptr;
+        }
+        return prefab->root();
+    });
+    pending[path] = id;
+    return id;
 }
 
 std::shared_ptr<Prefab> Prefab::LoadFile(const std::string& file, std::string& error) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Object.h"
 
 namespace sling {
 
@@ -35,6 +36,10 @@ public:
 
     /// "cars/hatchback" -> the cached prefab; null with one line in `error` when it cannot be read.
     static std::shared_ptr<Prefab> Load(const std::string& path, std::string& error);
+    /// An id of the root of "cars/hatchback" that loads the prefab on first use (Object::Defer);
+    /// the root's own id when it is loaded already. Null with one line in `error` when there is no
+    /// such file. A template that fails to build when first used logs why and reads null.
+    static ObjectId LoadOnUse(const std::string& path, std::string& error);
     /// Reads a prefab from any file below the content root, uncached (the boot prefab).
     static std::shared_ptr<Prefab> LoadFile(const std::string& file, std::string& error);
     /// A prefab from text; `file` names it in error lines (tests, tools).

@@ -30,6 +30,10 @@ public:
     }
     T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
+    /// The object if it exists now: a deferred one (a prefab not loaded yet) reads null and is not made.
+    T* Peek() const { return Object::IsDeferred(id_) ? nullptr : Get(); }
+    /// True when the handle names a live object or a deferred one; loads nothing.
+    bool IsSet() const { return Object::Exists(id_); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     template <class U>
     bool operator==(const Ref<U>& o) const {

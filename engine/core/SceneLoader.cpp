@@ -156,7 +156,11 @@ public:
     }
     void ResolveLater(const std::string& path, const TypeInfo& wanted,
                       std::function<void(Object*)> assign) override {
-        pending_.push_back({path, &wanted, std::move(assign), place_.Text(), base_});
+        pending_.push_back({path, &wanted, std::move(assign), {}, place_.Text(), base_});
+    }
+    void ResolveRefLater(const std::string& path, const TypeInfo& wanted,
+                         std::function<void(ObjectId)> assign) override {
+        pending_.push_back({path, &wanted, {}, std::move(assign), place_.Text(), base_});
     }
     std::shared_ptr<Asset> LoadAsset(const std::string& reference, const std::type_info& wanted) override {
         std::string why;
@@ -264,6 +268,7 @@ private:
         std::string path;
         const TypeInfo* wanted;
         std::function<void(Object*)> assign;
+        std::function<void(ObjectId)> assignId;  ///< a Ref field: it may take a deferred id
         std::string location;
         GameObject* base;  ///< root of the prefab instance the field belongs to; null in a scene
     };
@@ -539,17 +544,47 @@ private:
         for (auto& p : pending_) {
             place_.Pin(p.location);
             std::string why;
+            if (p.assignId) {
+                if (ObjectId id = DeferredPrefabRoot(p, why); !id.IsNull()) {
+                    p.assignId(id);
+                    continue;
+                }
+                if (!why.empty()) {
+                    Error(why);
+                    return false;
+                }
+            }
             Object* o = ResolveOne(resolver, p, why);
             if (!o && !why.empty()) {
                 Error(why);
                 return false;
             }
-            if (o) p.assign(o);
+            if (o) {
+                if (p.assignId)
+                    p.assignId(o->objectId());
+                else
+                    p.assign(o);
+            }
             if (failed()) return false;
         }
         place_.Unpin();
         pending_.clear();
         return true;
+    }
+
+    // A scene's reference to a whole prefab ("prefab:courses/jungle/level03" in a GameObject field)
+    // does not build the template: it takes an id that loads it on first use. A level scene names
+    // every course and plays one. The file must exist now; a template that then fails to build is
+    // logged when used and reads null. Prefab and data files resolve their references at once.
+    ObjectId DeferredPrefabRoot(const Pending& p, std::string& why) {
+        if (kind_ != FileKind::Scene || p.wanted != &GameObject::StaticType()) return {};
+        std::string_view path = p.path;
+        if (!StartsWith(path, kPrefabPrefix) || path.find('#') != std::string_view::npos) return {};
+        const std::string prefabPath(path.substr(kPrefabPrefix.size()));
+        std::string err;
+        ObjectId id = Prefab::LoadOnUse(prefabPath, err);
+        if (id.IsNull()) why = fmt::format("cannot load prefab \"{}\": {}", prefabPath, err);
+        return id;
     }
 
     Object* ResolveOne(PathResolver& resolver, const Pending& p, std::string& why) {

@@ -127,7 +127,7 @@ void GameManager::SetLevelObjects() {
         tutorialscene->SetActive(true);
         Instantiate(tutorialscene.Get(), transform()->position(), transform()->rotation());
         for (auto& layout : levelObjects)
-            if (layout) layout->SetActive(false);
+            if (GameObject* loaded = layout.Peek()) loaded->SetActive(false);
     }
 }
 
@@ -179,7 +179,13 @@ std::string GameManager::MissingEntries() const {
     };
     auto presence = [](const auto& list) {
         std::vector<bool> p;
-        for (const auto& e : list) p.push_back(static_cast<bool>(e));
+        for (const auto& e : list) {
+            // A course template loads only when its level is played.
+            if constexpr (requires { e.IsSet(); })
+                p.push_back(e.IsSet());
+            else
+                p.push_back(static_cast<bool>(e));
+        }
         return p;
     };
     std::vector<bool> texts(infos.size(), true);

@@ -231,12 +231,11 @@ TEST_F(LoadLimitsTest, PrefabFilesReadForReferencesNestAtMost64Deep) {
             fmt::format(
                 R"({{"name": "R", "components": [{{"type": "SceneGadget", "target": "prefab:ref/r{}"}}]}})",
                 i + 1));
-    EXPECT_FALSE(Open(
-        R"({"objects": [{"name": "S", "components": [{"type": "SceneGadget", "target": "prefab:ref/r0"}]}]})",
-        "bad.scene.json"));
+    // A scene's reference to a whole prefab loads it when first used; an instance loads it now.
+    EXPECT_FALSE(Open(R"({"objects": [{"prefab": "ref/r0"}]})", "bad.scene.json"));
     EXPECT_EQ(
         error,
-        "bad.scene.json: S#SceneGadget.target: prefab \"ref/r64\": prefab files read inside one another more "
+        "bad.scene.json: objects[0].prefab: prefab \"ref/r64\": prefab files read inside one another more "
         "than 64 deep");
 }
 

@@ -35,6 +35,62 @@ TEST_F(PrefabTest, ATemplateIsInertAndNamedByPrefabReferences) {
     EXPECT_EQ(spawner->other.Get(), coin->GetComponent<SceneGadget>());
 }
 
+TEST_F(PrefabTest, ASceneReferenceToAWholePrefabLoadsItOnFirstUse) {
+    const std::string scene = R"({"objects": [{"name": "Spawner", "components": [
+        {"type": "SceneGadget", "target": "prefab:props/coin"}]}]})";
+    ASSERT_TRUE(Open(scene)) << error;
+    auto* spawner = Get<SceneGadget>("Spawner");
+    EXPECT_FALSE(Assets::IsLoaded("prefab:props/coin"));
+    EXPECT_TRUE(spawner->target.IsSet());
+    EXPECT_EQ(spawner->target.Peek(), nullptr);  // peeking loads nothing
+    EXPECT_FALSE(Assets::IsLoaded("prefab:props/coin"));
+
+    GameObject* coin = spawner->target.Get();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->name, "Coin");
+    EXPECT_TRUE(coin->isPrefab());
+    EXPECT_TRUE(Assets::IsLoaded("prefab:props/coin"));
+    EXPECT_EQ(spawner->target.Peek(), coin);
+    // A copy of the scene object, and the scene opened again, name the same template.
+    GameObject* clone = Instantiate(spawner->gameObject());
+    EXPECT_EQ(clone->GetComponent<SceneGadget>()->target.Get(), coin);
+    ASSERT_TRUE(Open(scene)) << error;
+    EXPECT_EQ(Get<SceneGadget>("Spawner")->target.Get(), coin);
+
+    // Once the template is dropped, the handle reads null like any destroyed object's.
+    Ref<GameObject> held = Get<SceneGadget>("Spawner")->target;
+    Assets::Clear();
+    EXPECT_FALSE(held.IsSet());
+    EXPECT_EQ(held.Get(), nullptr);
+    ASSERT_TRUE(Open(scene)) << error;
+    GameObject* again = Get<SceneGadget>("Spawner")->target.Get();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name, "Coin");
+}
+
+TEST_F(PrefabTest, AReferencedPrefabThatCannotBeBuiltIsReportedWhenUsed) {
+    AddPrefab("props/broken", R"({"name": "Broken", "components": [{"type": "SceneGadget", "count": 1.5}]})");
+    // A missing file is refused when the scene opens.
+    EXPECT_FALSE(Open(R"({"objects": [{"name": "S", "components": [
+        {"type": "SceneGadget", "target": "prefab:props/none"}]}]})",
+                      "bad.scene.json"));
+    EXPECT_EQ(error,
+              "bad.scene.json: S#SceneGadget.target: cannot load prefab \"props/none\": "
+              "scenes/prefabs/props/none.prefab.json: no such prefab file");
+    // A broken one opens, and reads null with one line when it is first used.
+    ASSERT_TRUE(Open(R"({"objects": [{"name": "S", "components": [
+        {"type": "SceneGadget", "target": "prefab:props/broken"}]}]})"))
+        << error;
+    auto* s = Get<SceneGadget>("S");
+    EXPECT_TRUE(s->target.IsSet());
+    EXPECT_EQ(s->target.Get(), nullptr);
+    EXPECT_EQ(s->target.Get(), nullptr);
+    EXPECT_FALSE(s->target.IsSet());
+    EXPECT_EQ(h.Errors(), std::vector<std::string>{
+                              "cannot load prefab \"props/broken\": scenes/prefabs/props/broken.prefab.json: "
+                              "Broken#SceneGadget.count: expected an integer, got 1.5"});
+}
+
 TEST_F(PrefabTest, ReferencingAComponentTheTemplateRootLacksIsRefused) {
     EXPECT_FALSE(Open(R"({"objects": [{"name": "S", "components": [
         {"type": "SceneGadget", "probe": "prefab:props/coin#SceneProbe"}]}]})",

@@ -100,7 +100,16 @@ TEST_F(GameManagerTest, TutorialRunUsesItsOwnLayout) {
     }
     EXPECT_EQ(tutorial, 1);
     EXPECT_EQ(layouts, 0);
-    for (auto& entry : gm().levelObjects) EXPECT_FALSE(entry->activeSelf());
+    // The templates loaded so far (level 9's) are switched off; the others are not even loaded.
+    int loaded = 0;
+    for (auto& entry : gm().levelObjects) {
+        EXPECT_TRUE(entry.IsSet());
+        if (GameObject* t = entry.Peek()) {
+            ++loaded;
+            EXPECT_FALSE(t->activeSelf());
+        }
+    }
+    EXPECT_EQ(loaded, 1);
     // The sling stands at the first sling reference.
     Vector3 sling = gm().sling->position(), first = gm().slingPositions[0]->localPosition();
     EXPECT_NEAR((sling - first).magnitude(), 0.0f, 1e-4f);
