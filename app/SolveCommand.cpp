@@ -428,6 +428,11 @@ public:
         // A smaller grid for quick checks; the solver's figures are made on the full one.
         sub_->add_option("--pulls", pulls_, "Grid pulls, e.g. 0,50,150")->check(ListIn(0, 150))->group("");
         sub_->add_option("--aims", aims_, "Grid aims, e.g. -50,0,50")->check(ListIn(-150, 150))->group("");
+        // A course designer's loop: solve one level and put its witness (or null) into a witness file.
+        sub_->add_option("--set-witness", setWitness_, "Write this level's witness into FILE's entry")
+            ->check(CommandLine::OutputFile())
+            ->excludes(all)
+            ->group("");
     }
 
     bool Chosen() const override { return sub_->parsed(); }
@@ -466,6 +471,7 @@ public:
         } else {
             std::cout << Summary(result) << SolveGrid::Map(result.wins) << std::flush;
         }
+        if (!setWitness_.empty()) return SetWitness(result);
         return 0;
     }
 
@@ -540,6 +546,24 @@ private:
         return 0;
     }
 
+    int SetWitness(const LevelSolve& result) {
+        WitnessTable target;
+        std::string error;
+        if (fs::exists(setWitness_) && !target.Load(setWitness_, error)) return Refuse("solve: " + error);
+        LevelWitnesses entry;
+        entry.mode = mode_;
+        entry.level = level_;
+        if (const LevelWitnesses* had = target.Find(mode_, level_, error)) entry = *had;
+        std::optional<ShotWitness> shot;
+        if (result.witness)
+            shot = ShotWitness{static_cast<float>(result.witness->pull),
+                               static_cast<float>(result.witness->aim)};
+        (replay_ ? entry.replay : entry.first) = shot;
+        target.Set(entry);
+        if (!WriteText(setWitness_, target.Text(), error)) return Refuse(error);
+        return 0;
+    }
+
     std::string WitnessPath() const {
         if (witnesses_.empty()) return WitnessTable::kDefaultPath;
         std::error_code ec;
@@ -550,7 +574,7 @@ private:
     CLI::App* sub_ = nullptr;
     int mode_ = 0, level_ = 0, car_ = 0, jobs_ = 0;
     bool replay_ = false, json_ = false, all_ = false;
-    std::string witnesses_, writeWitnesses_, writeDoc_, pulls_, aims_;
+    std::string witnesses_, writeWitnesses_, writeDoc_, pulls_, aims_, setWitness_;
 };
 
 }  // namespace
