@@ -1,6 +1,9 @@
 #include "engine/render/RenderModule.h"
 
+#include <fmt/format.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -32,6 +35,40 @@ std::unique_ptr<RenderSystem>& Installed() {
     return s;
 }
 
+// "assets/<path>.texture.json", beside an image: how it is sampled, as an importer would set it.
+// {"wrapMode": "Repeat"|"Clamp", "filterMode": "Point"|"Bilinear"|"Trilinear"}; both optional.
+// Without the file an image clamps and filters bilinearly, which suits UI art; a surface texture
+// tiled across a course says Repeat (and Trilinear, so it does not shimmer in the distance).
+// A damaged settings file costs only the settings: one line, and the defaults.
+void ApplyImportSettings(Texture2D& t, const std::string& path) {
+    const std::string file = "assets/" + path + ".texture.json";
+    auto text = Paths::ReadAsset(file);
+    if (!text) return;
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto bad = [&](const std::string& why) { Log::Error(file + ": " + why + "; the defaults apply"); };
+    if (!doc.is_object()) return bad("not a JSON object");
+    TextureWrapMode wrap = t.wrapMode;
+    FilterMode filter = t.filterMode;
+    for (const auto& [key, v] : doc.items()) {
+        const std::string value = v.is_string() ? v.get<std::string>() : v.dump();
+        if (key == "wrapMode" && value == "Repeat") {
+            wrap = TextureWrapMode::Repeat;
+        } else if (key == "wrapMode" && value == "Clamp") {
+            wrap = TextureWrapMode::Clamp;
+        } else if (key == "filterMode" && (value == "Point" || value == "Bilinear" || value == "Trilinear")) {
+            filter = value == "Point"      ? FilterMode::Point
+                     : value == "Bilinear" ? FilterMode::Bilinear
+                                           : FilterMode::Trilinear;
+        } else if (key == "wrapMode" || key == "filterMode") {
+            return bad(fmt::format("\"{}\" cannot be {}", key, value));
+        } else {
+            return bad(fmt::format("no setting \"{}\"", key));
+        }
+    }
+    t.wrapMode = wrap;
+    t.filterMode = filter;
+}
+
 std::shared_ptr<Texture2D> LoadTexture(const std::string& path, std::string& error) {
     if (path.rfind("builtin/", 0) == 0) {
         auto t = MakeBuiltinTexture(path.substr(8));
@@ -45,8 +82,10 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& path, std::string& err
         return nullptr;
     }
     std::string why;
-    if (auto t = Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why))
+    if (auto t = Texture2D::Decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), why)) {
+        ApplyImportSettings(*t, path);
         return t;
+    }
     // A file that is not there is a wrong reference and refused; a damaged one costs only its
     // picture: what uses it shows the checker instead.
     Log::Error(file + ": " + why + "; the checker texture is shown instead");

@@ -53,7 +53,8 @@ inline float ValueNoise(float x, float y, int period, int seed = 0) {
     return a + (b - a) * u + (c - a) * v + (a - b - c + d) * u * v;
 }
 
-/// Writes assets/<relative>.png, N x N, from a shade function of (x, y) in pixels.
+/// Writes assets/<relative>.png, N x N, from a shade function of (x, y) in pixels, and its sampling
+/// settings (assets/<relative>.texture.json: it repeats).
 inline bool Texture(const std::string& root, const std::string& relative, int N,
                     const std::function<Color(int, int)>& shade) {
     std::vector<uint8_t> px(static_cast<size_t>(N) * N * 4);
@@ -72,7 +73,15 @@ inline bool Texture(const std::string& root, const std::string& relative, int N,
         std::fprintf(stderr, "coursegen: cannot write %s\n", path.c_str());
         return false;
     }
-    return true;
+    // Course surfaces tile: the pieces' UVs run past 1 (so many texels a metre).
+    std::string settings = root + "/assets/" + relative + ".texture.json";
+    std::FILE* f = std::fopen(settings.c_str(), "w");
+    if (!f || std::fputs("{\"wrapMode\": \"Repeat\", \"filterMode\": \"Trilinear\"}\n", f) < 0) {
+        std::fprintf(stderr, "coursegen: cannot write %s\n", settings.c_str());
+        if (f) std::fclose(f);
+        return false;
+    }
+    return std::fclose(f) == 0;
 }
 
 }  // namespace courses::art

@@ -1,5 +1,6 @@
 // Textures: reading pixels inside and past the edges, PNG files both ways, damaged PNG files
 // refused with a reason (and shown as the checker by the loader), sprites' uv rects.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -166,6 +167,49 @@ TEST(TextureFiles, ADamagedFileIsOneLineAndTheCheckerAMissingOneIsRefused) {
     EXPECT_NE(errors[0].find("assets/pics/cut.png: not a readable image"), std::string::npos) << errors[0];
     EXPECT_FALSE(missing) << "a file that is not there is a wrong reference";
     EXPECT_NE(error.find("cannot read assets/pics/none.png"), std::string::npos) << error;
+}
+
+TEST(TextureFiles, ASettingsFileBesideTheImageSetsHowItIsSampled) {
+    test::Harness h(test::InMemoryPrefs());
+    auto root = std::filesystem::path(h.dataDir()) / "content";
+    std::filesystem::create_directories(root / "assets/pics");
+    struct Case {
+        const char* name;
+        const char* settings;  ///< null: no settings file
+        TextureWrapMode wrap;
+        FilterMode filter;
+        const char* error;  ///< the one line logged, or "" for none
+    } cases[] = {
+        {"plain", nullptr, TextureWrapMode::Clamp, FilterMode::Bilinear, ""},
+        {"tiled", R"({"wrapMode": "Repeat", "filterMode": "Trilinear"})", TextureWrapMode::Repeat,
+         FilterMode::Trilinear, ""},
+        {"pixel", R"({"filterMode": "Point"})", TextureWrapMode::Clamp, FilterMode::Point, ""},
+        {"typo", R"({"wrapMode": "Repeat", "wrap": "Clamp"})", TextureWrapMode::Clamp, FilterMode::Bilinear,
+         "assets/pics/typo.texture.json: no setting \"wrap\"; the defaults apply"},
+        {"value", R"({"wrapMode": 3})", TextureWrapMode::Clamp, FilterMode::Bilinear,
+         "assets/pics/value.texture.json: \"wrapMode\" cannot be 3; the defaults apply"},
+        {"cut", R"({"wrapMode": "Rep)", TextureWrapMode::Clamp, FilterMode::Bilinear,
+         "assets/pics/cut.texture.json: not a JSON object; the defaults apply"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(root / fmt::format("assets/pics/{}.png", c.name), std::ios::binary) << PngBytes(4, 4);
+        if (c.settings)
+            std::ofstream(root / fmt::format("assets/pics/{}.texture.json", c.name)) << c.settings;
+    }
+    Paths::SetContentRoot(root.string());
+    for (const Case& c : cases) {
+        h.ClearLog();
+        std::string error;
+        auto tex =
+            std::dynamic_pointer_cast<Texture2D>(Assets::Load(fmt::format("texture:pics/{}", c.name), error));
+        ASSERT_TRUE(tex) << c.name << ": " << error;
+        EXPECT_EQ(tex->wrapMode, c.wrap) << c.name;
+        EXPECT_EQ(tex->filterMode, c.filter) << c.name;
+        EXPECT_EQ(tex->width(), 4) << c.name << ": the picture itself is kept";
+        EXPECT_EQ(h.Errors(), *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{})
+            << c.name;
+    }
+    Paths::SetContentRoot("");
 }
 
 TEST(Texture2D, ApplyMovesTheVersionOn) {
