@@ -29,6 +29,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
@@ -65,6 +66,9 @@ public:
             ->check(CommandLine::NumberIn(-2000, 2000));
         sub_->add_flag("--json", json_, "Print the result as one JSON line (default: a short summary)");
         sub_->add_flag("--trace", trace_, "Log the car's position, velocity and grounded wheels every 0.1 s");
+        sub_->add_flag("--draw-every-frame", drawEveryFrame_,
+                       "With --shots: draw every frame, not only those written")
+            ->group("");
         sub_->add_option("--shots", shots_,
                          "Also draw offscreen and write DIR/rest.png, pull.png, release.png and flight.png")
             ->check(CommandLine::OutputFolder({"rest.png", "pull.png", "release.png", "flight.png"}));
@@ -118,8 +122,11 @@ public:
         GameSession session(o);
         std::string error;
         if (!session.Start(error)) return Refuse(error);
-        if (!shots_.empty() && !InstallOffscreenRender(session.runtime(), error))
-            return Refuse("play: " + error);
+        if (!shots_.empty()) {
+            if (!InstallOffscreenRender(session.runtime(), error)) return Refuse("play: " + error);
+            // Only the frames written are drawn: a shot of twenty seconds is 1200 frames.
+            if (!drawEveryFrame_) RenderSystem::Get()->SetDrawOnDemand(true);
+        }
         if (tutorial_) return RunTutorial(session.runtime(), {pull_, aim_, car_, json_, shots_});
         if (reach_) {
             WitnessTable table;
@@ -201,6 +208,7 @@ private:
     float pull_ = 150.0f, aim_ = 0.0f, seconds_ = 20.0f, pressOffset_ = 0.0f;
     bool json_ = false, trace_ = false, tutorial_ = false;
     std::string shots_;
+    bool drawEveryFrame_ = false;
     float flightAt_ = 3.3f;
     int attempts_ = 1;
     std::string then_ = "none";

@@ -29,6 +29,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/RenderSystem.h"
 
 namespace {
 
@@ -112,8 +113,10 @@ public:
         sling::Runtime& rt = session.runtime();
         bool pictures = false;
         for (const script::Command& c : commands) pictures = pictures || c.op == script::Op::Screenshot;
-        if (pictures && o.headless && !sling::InstallOffscreenRender(rt, error))
-            return Refuse("script: " + error);
+        if (pictures && o.headless) {
+            if (!sling::InstallOffscreenRender(rt, error)) return Refuse("script: " + error);
+            sling::RenderSystem::Get()->SetDrawOnDemand(true);  // draw only the frames written
+        }
         if (window_ && !sling::GameWindow()) return Refuse("script: no game window could be opened");
 
         ScriptRunner runner(rt, label, [&rt, this] {

@@ -91,8 +91,24 @@ void RenderSystem::OnLateFrame(float dt) {
 }
 
 void RenderSystem::OnRender(float alpha) {
+    if (onDemand_) {
+        // Keep this frame's 2D layer for a Capture before the next frame; record the next afresh.
+        std::swap(canvas_, pendingCanvas_);
+        canvas_.Clear();
+        canvas_.SetSize(width_, height_);
+        pendingAlpha_ = alpha;
+        framePending_ = true;
+        return;
+    }
     RenderNow(alpha);
     canvas_.Clear();
+}
+
+void RenderSystem::SetDrawOnDemand(bool on) {
+    if (mode_ != Mode::Offscreen) return;
+    onDemand_ = on;
+    framePending_ = false;
+    pendingCanvas_.Clear();
 }
 
 void RenderSystem::RenderNow(float alpha) {
@@ -106,6 +122,12 @@ void RenderSystem::RenderNow(float alpha) {
 }
 
 std::shared_ptr<Texture2D> RenderSystem::Capture() {
+    if (framePending_ && renderer_ && width_ > 0 && height_ > 0) {
+        framePending_ = false;
+        target_->Ensure(width_, height_, msaaSamples);
+        renderer_->Render(Camera::current(), pendingAlpha_, width_, height_, target_->sceneFramebuffer(),
+                          &pendingCanvas_);
+    }
     if (!renderer_ || !target_ || !target_->sceneFramebuffer()) return nullptr;
     std::vector<Color32> px(static_cast<size_t>(target_->width()) * target_->height());
     target_->ReadBack(px.data());

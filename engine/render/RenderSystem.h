@@ -41,8 +41,12 @@ public:
     /// Samples per pixel of the scene target (1 = no multisampling); applies from the next frame.
     int msaaSamples = 4;
 
-    /// The last frame drawn, as a texture (bottom row first, opaque).
+    /// The last frame drawn, as a texture (bottom row first, opaque). Drawing on demand, the last
+    /// frame is drawn now, from its own recorded canvas, as the frame loop would have drawn it.
     std::shared_ptr<Texture2D> Capture();
+    /// Offscreen only: stop drawing every frame and draw just the frames Capture reads (a headless
+    /// tool that writes a few screenshots of a long run). The canvas is still recorded each frame.
+    void SetDrawOnDemand(bool on);
     /// Draws a frame now, outside the frame loop (tests and tools).
     void RenderNow(float alpha = 1.0f);
 
@@ -58,6 +62,10 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<ForwardRenderer> renderer_;
     Canvas2D canvas_;
+    /// Drawing on demand: the last frame's canvas and alpha, kept until Capture draws them.
+    bool onDemand_ = false, framePending_ = false;
+    Canvas2D pendingCanvas_;
+    float pendingAlpha_ = 1.0f;
     int width_ = 0, height_ = 0;
     /// The scene target (multisampled) and the single-sample copy frames are read back from.
     std::unique_ptr<GlFrameTarget> target_;

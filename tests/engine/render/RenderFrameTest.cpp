@@ -13,6 +13,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/Harness.h"
@@ -350,6 +351,42 @@ TEST_F(RenderFrameTest, ARecordedFrameAsksGlForTheCollectedBatchesAndDrawsNothin
     EXPECT_EQ(Diff(At(*CaptureFrame(), *cam, {-4, -2, 0}), drawn), 0);
     // Drawing for real again shows the change.
     EXPECT_LE(Diff(At(*Draw(), *cam, {-4, -2, 0}), Color::blue()), 1);
+}
+
+/// Paints a square one step further right each frame.
+class MovingPainter final : public Subsystem {
+public:
+    void OnRender(float) override {
+        if (Canvas2D* c = Canvas2D::Active())
+            c->FillRect({10.0f + 40.0f * frame, 10, 30, 30}, Color::white());
+        ++frame;
+    }
+    int order() const override { return Canvas2D::kRenderOrder - 1; }
+    int frame = 0;
+};
+
+TEST_F(RenderFrameTest, DrawnOnDemandTheCapturedFrameIsTheLastFrameAsTheLoopWouldDrawIt) {
+    Camera* cam = MakeCamera();
+    GameObject* box = MeshObject("Box", Primitives::Box({1, 1, 1}), {-3, 0, 0}, Flat(Color::red()));
+    MovingPainter painter;
+    h.rt().AddSubsystem(&painter);
+    RenderSystem::Get()->SetDrawOnDemand(true);
+    h.Frames(2);
+    box->transform()->SetPosition({3, 0, 0});
+    h.Frames(1);  // the painter's third frame: its square at x = 90
+    auto f = CaptureFrame();
+    RenderSystem::Get()->SetDrawOnDemand(false);
+    h.rt().RemoveSubsystem(&painter);
+    ASSERT_TRUE(f);
+    // Only the last frame's 2D layer, not the earlier ones, and the world as it stands.
+    EXPECT_LE(Diff(f->GetPixel(105, 25), Color::white()), 1);
+    EXPECT_LE(Diff(f->GetPixel(25, 25), Color::black()), 1);
+    EXPECT_LE(Diff(f->GetPixel(65, 25), Color::black()), 1);
+    EXPECT_LE(Diff(At(*f, *cam, {3, 0, 0}), Color::red()), 1);
+    EXPECT_LE(Diff(At(*f, *cam, {-3, 0, 0}), Color::black()), 1);
+    // A second capture reads the same frame without drawing it again.
+    auto again = CaptureFrame();
+    EXPECT_EQ(again->pixels(), f->pixels());
 }
 
 }  // namespace
