@@ -821,7 +821,7 @@ Level Level19() {
     Jumps(c, j);
     c.Child(Post("Post1", -26.0f, 3.2f, 3.0f, "buoy", "Buoy post"));
     c.Child(Post("Post2", -46.0f, -5.3f, 0.9f, "buoy", "Buoy post"));
-    c.Child(Post("Post3", -46.0f, -0.2f, 1.4f, "buoy", "Buoy post"));
+    c.Child(Post("Post3", -46.0f, -0.3f, 1.5f, "buoy", "Buoy post"));
     c.Child(FragmentStack(s, "Crates", {-131.0f, 3.0f, -5.0f}, 2, 2, 1.0f));
     c.Child(BoatDecor("Yacht", {-100.0f, kSea - 0.3f, 12.0f}, 80, true));
     Surroundings(c, -134.0f, 20);
