@@ -474,8 +474,8 @@ Level Level4() {
     Jump j;
     j.near = -88.0f;
     Jumps(c, j);
-    c.Child(Post("BarrierL", -40.0f, -4.7f, 1.4f, "lifeguard", "Beach barrier"));
-    c.Child(Post("BarrierR", -40.0f, 4.7f, 1.4f, "lifeguard", "Beach barrier"));
+    c.Child(Post("BarrierL", -40.0f, -4.5f, 1.4f, "lifeguard", "Beach barrier"));
+    c.Child(Post("BarrierR", -40.0f, 4.5f, 1.4f, "lifeguard", "Beach barrier"));
     c.Child(Sandcastle("Sandcastle", {-160.0f, 2.0f, -5.0f}));
     c.Child(CoinLine("LaneCoins", {-20, 0.9f, 0}, {-50, 0.9f, 0}, 4));
     Surroundings(c, -190.0f, 5);
@@ -496,7 +496,7 @@ Level Level5() {
     Jump j;
     j.near = -86.0f;
     Jumps(c, j);
-    c.Child(Post("Tower", -40.0f, 0.0f, 0.6f, "lifeguard", "Lifeguard tower", 3.2f));
+    c.Child(Post("Tower", -40.0f, 0.0f, 1.5f, "lifeguard", "Lifeguard tower", 3.2f));
     c.Child(Lifeguard("TowerTop", {-40.0f, 0.0f, 0.0f}));
     c.Child(CoinLine("CoinsL", {-50, 0.9f, -2.5f}, {-60, 0.9f, -2.5f}, 2));
     c.Child(CoinLine("CoinsR", {-50, 0.9f, 2.5f}, {-60, 0.9f, 2.5f}, 2));
@@ -518,7 +518,7 @@ Level Level6() {
     Jump j;
     j.near = -90.0f;
     Jumps(c, j);
-    c.Child(Post("Wall", -40.0f, 0.0f, 0.7f, "sandstone", "Sandcastle wall"));
+    c.Child(Post("Wall", -40.0f, 0.0f, 1.6f, "sandstone", "Sandcastle wall"));
     c.Child(PropInstance("props/spinning_sign", "Sign", {-150.0f, 2.0f, 9.0f}));
     c.Child(Smashable("BrickWall", "bricks", {-175.0f, 3.0f, 0}, {1.0f, 2.0f, 6.0f}, "", M("sandstone")));
     Surroundings(c, -190.0f, 7);
@@ -629,8 +629,8 @@ Level Level11() {
     Jump j;
     j.near = -96.0f;
     j.far = -124.0f;
-    j.width = 8.0f;
-    j.z = 6.5f;
+    j.width = 8.2f;
+    j.z = 6.4f;
     j.wall = false;
     Jumps(c, j);
     c.Child(Post("Post", -40.0f, 0.0f, 0.6f, "lifeguard", "Crash post"));
@@ -720,7 +720,7 @@ Level Level15() {
     j.width = 9.0f;
     j.z = 1.5f;
     Jumps(c, j);
-    c.Child(Post("GateL", -40.0f, -2.5f, 3.5f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateL", -40.0f, -2.4f, 3.6f, "sandstone", "Harbour wall"));
     c.Child(Post("GateR", -40.0f, 5.8f, 0.4f, "sandstone", "Harbour wall"));
     c.Child(TaskGroup(s, "Buoys", {{-90, 6.0f, 2.5f}, {-118, 5.5f, 2.5f}},
                       RewardCoins({-112, 4.5f, 1.5f}, {-130, 4.5f, 1.5f})));
@@ -771,7 +771,7 @@ Level Level17() {
     j.width = 8.0f;
     j.z = -1.5f;
     Jumps(c, j);
-    c.Child(Post("GateR", -40.0f, 2.45f, 3.75f, "sandstone", "Harbour wall"));
+    c.Child(Post("GateR", -40.0f, 2.35f, 3.85f, "sandstone", "Harbour wall"));
     c.Child(Post("GateL", -40.0f, -5.7f, 0.5f, "sandstone", "Harbour wall"));
     c.Child(Smashable("RaftHut", "building", {-131.0f, 4.5f, -1.5f}, {2.0f, 3.0f, 3.0f}, "", M("hut3")));
     Surroundings(c, -134.0f, 18);
@@ -793,7 +793,7 @@ Level Level18() {
     j.width = 10.0f;
     j.z = 2.0f;
     Jumps(c, j);
-    c.Child(Post("Wall1", -28.0f, -2.3f, 3.7f, "sandstone", "Harbour wall"));
+    c.Child(Post("Wall1", -28.0f, -2.2f, 3.8f, "sandstone", "Harbour wall"));
     c.Child(Post("Wall2", -50.0f, 5.6f, 0.6f, "sandstone", "Harbour wall"));
     c.Child(Post("Wall3", -50.0f, 0.0f, 0.8f, "sandstone", "Harbour wall"));
     c.Child(Sandcastle("Sandcastle", {-131.0f, 3.0f, 4.5f}));
@@ -821,7 +821,7 @@ Level Level19() {
     Jumps(c, j);
     c.Child(Post("Post1", -26.0f, 3.2f, 3.0f, "buoy", "Buoy post"));
     c.Child(Post("Post2", -46.0f, -5.3f, 0.9f, "buoy", "Buoy post"));
-    c.Child(Post("Post3", -46.0f, -0.2f, 1.4f, "buoy", "Buoy post"));
+    c.Child(Post("Post3", -46.0f, -0.3f, 1.5f, "buoy", "Buoy post"));
     c.Child(FragmentStack(s, "Crates", {-131.0f, 3.0f, -5.0f}, 2, 2, 1.0f));
     c.Child(BoatDecor("Yacht", {-100.0f, kSea - 0.3f, 12.0f}, 80, true));
     Surroundings(c, -134.0f, 20);
