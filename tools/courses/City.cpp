@@ -429,9 +429,9 @@ Level TaxiRank() {
     const float g = -12.0f;
     Street(c, -72.0f, g);
     Kicker(c, "Kicker", -72.0f, -84.0f, 12.0f, 0.0f, 3.8f);
-    c.Child(Air(-84.0f, -100.0f, 3.8f));
-    Roof(c, "Roof", -100.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
-    c.Child(Finish(s, -103.0f, -190.0f, 20.0f, 2.0f));
+    c.Child(Air(-84.0f, -97.0f, 3.8f));
+    Roof(c, "Roof", -97.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
+    c.Child(Finish(s, -100.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
     c.Child(CoinLine("JumpCoins", {-87, 5.5f, 0}, {-98, 5.5f, 0}, 4));
     c.Child(CrossStreet("Street", -95.0f, g, 45.0f, -8.0f));
@@ -453,9 +453,9 @@ Level ContainerYard() {
     const float g = -10.0f;
     Street(c, -66.0f, g);
     Kicker(c, "Kicker", -66.0f, -80.0f, 12.0f, 0.0f, 4.2f);
-    c.Child(Air(-80.0f, -100.0f, 3.0f));
-    Roof(c, "Roof", -100.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
-    c.Child(Finish(s, -103.0f, -186.0f, 20.0f, 3.0f));
+    c.Child(Air(-80.0f, -104.0f, 3.0f));
+    Roof(c, "Roof", -104.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
+    c.Child(Finish(s, -107.0f, -186.0f, 20.0f, 3.0f));
     c.Child(EndWall(s, "EndWall", -196.0f, 20.0f, 3.0f));
     c.Child(FragmentStack(s, "CratesL", {-108.0f, 3.0f, -8.0f}, 2, 3, 1.2f));
     c.Child(FragmentStack(s, "CratesR", {-120.0f, 3.0f, 8.0f}, 2, 2, 1.2f));
@@ -483,9 +483,9 @@ Level DoubleDecker() {
     c.Child(Air(-70.0f, -84.0f, 1.5f));
     Roof(c, "CarPark", -84.0f, -124.0f, 16.0f, 1.0f, g, "facade_stone");
     Kicker(c, "Kicker2", -124.0f, -134.0f, 14.0f, 1.0f, 3.6f);
-    c.Child(Air(-134.0f, -145.0f, 2.0f));
-    Roof(c, "Roof", -145.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
-    c.Child(Finish(s, -148.0f, -220.0f, 20.0f, 2.0f));
+    c.Child(Air(-134.0f, -152.0f, 2.0f));
+    Roof(c, "Roof", -152.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
+    c.Child(Finish(s, -155.0f, -220.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -230.0f, 20.0f, 2.0f));
     c.Child(CoinLine("Hop1", {-73, 4.0f, 0}, {-81, 4.0f, 0}, 3));
     c.Child(CoinLine("Hop2", {-136, 5.0f, 0}, {-143, 5.0f, 0}, 3));
@@ -510,8 +510,8 @@ Level BrickBreaker() {
     const float g = -12.0f;
     Street(c, -70.0f, g);
     Kicker(c, "Kicker", -70.0f, -84.0f, 12.0f, 0.0f, 4.0f);
-    c.Child(Air(-84.0f, -103.0f, 2.0f));
-    Roof(c, "Roof", -103.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
+    c.Child(Air(-84.0f, -100.0f, 2.0f));
+    Roof(c, "Roof", -100.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
     c.Child(Finish(s, -128.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
     c.Child(Smashable("WallL", "bricks", {-116.0f, 3.5f, -4.0f}, {0.8f, 3.0f, 7.0f}));
@@ -593,7 +593,7 @@ Level Planned(const char* title, const char* pieces, const char* info, float aim
 Level ParkingSpot() {
     Plan p;
     // Low, so a car flying past it passes over the finish.
-    p.roof0 = -99.0f, p.roofLen = 5.5f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
+    p.roof0 = -99.0f, p.roofLen = 14.0f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
     p.facade = "facade_stone";
     Level l = Planned("Parking Spot", "kicker, gap, short roof with an open far edge",
                       "The roof is short: pull just hard enough to land on it, not past it.", -300.0f, p);
