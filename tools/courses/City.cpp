@@ -618,7 +618,7 @@ Level ContainerDrop() {
 Level LowBridge() {
     Plan p;
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
-    p.boardX = -92.0f, p.boardBottom = 5.15f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
+    p.boardX = -92.0f, p.boardBottom = 5.4f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
     Level l = Planned("Low Bridge", "kicker, billboard gantry over the gap, rooftop deck",
                       "Fly under the billboard: too hard a pull throws the car into it.", -300.0f, p);
     l.course.Child(CoinLine("Coins", {-84, 4.0f, 0}, {-96, 3.5f, 0}, 3));
@@ -680,7 +680,7 @@ Level OneWay() {
 /// Level 8: round the container and onto a short roof.
 Level DodgeAndDrop() {
     Plan p;
-    p.obstacles = {{-38.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
+    p.obstacles = {{-38.0f, 1.0f, {6.1f, 2.6f, 2.5f}}};
     p.roof0 = -100.0f, p.roofLen = 18.0f, p.openEnd = true, p.seed = 13, p.facade = "facade_brick";
     Level l =
         Planned("Dodge and Drop", "container on the street, kicker, short roof, open far edge",
