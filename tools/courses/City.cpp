@@ -653,7 +653,7 @@ Level TowerTop() {
     return l;
 }
 
-/// Level 9: a road block stands on the middle of the street: a small one, but it must be missed.
+/// Level 8: a road block stands on the middle of the street: a small one, but it must be missed.
 Level RoadBlock() {
     Plan p;
     p.roofWidth = 22.0f, p.roof0 = -112.0f, p.seed = 11, p.facade = "facade_stone";
@@ -677,7 +677,7 @@ Level OneWay() {
     return l;
 }
 
-/// Level 8: round the container and onto a short roof.
+/// Level 9: round the container and onto a short roof.
 Level DodgeAndDrop() {
     Plan p;
     p.obstacles = {{-38.0f, 1.0f, {6.1f, 2.6f, 2.5f}}};
@@ -817,8 +817,8 @@ const Register k3(1, 3, &Course<&ContainerYard>);
 const Register k4(1, 4, &Course<&DoubleDecker>);
 const Register k5(1, 5, &Course<&ParkingSpot>);
 const Register k6(1, 6, &Course<&LowBridge>);
-const Register k7(1, 7, &Course<&DodgeAndDrop>);
-const Register k8(1, 8, &Course<&RoadBlock>);
+const Register k7(1, 7, &Course<&RoadBlock>);
+const Register k8(1, 8, &Course<&DodgeAndDrop>);
 const Register k9(1, 9, &Course<&NarrowLedge>);
 const Register k10(1, 10, &Course<&ContainerDrop>);
 const Register k11(1, 11, &Course<&TowerTop>);
