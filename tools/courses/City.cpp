@@ -605,8 +605,8 @@ Level ParkingSpot() {
 /// Level 11: a container stands across the middle of the street: go round it.
 Level ContainerDrop() {
     Plan p;
-    p.obstacles = {{-40.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
-    p.roof0 = -110.0f, p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
+    p.obstacles = {{-40.0f, 0.1f, {6.1f, 2.6f, 3.3f}}};
+    p.roof0 = -113.0f, p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
     Level l = Planned("Container Drop", "container on the street, kicker, gap, rooftop deck",
                       "A container blocks the middle of the street: aim to one side of it.", -300.0f, p);
     l.course.Child(CoinLine("SideCoins", {-30, 0.9f, 3.2f}, {-50, 0.9f, 3.2f}, 3));
@@ -630,7 +630,7 @@ Level NarrowLedge() {
     Plan p;
     p.kickLen = 14.0f, p.kickH = 4.2f, p.roof0 = -100.0f, p.roofWidth = 7.0f, p.roofLen = 60.0f,
     p.roofTop = 1.0f;
-    p.boardX = -96.0f, p.boardBottom = 6.75f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
+    p.boardX = -96.0f, p.boardBottom = 6.55f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
     Level l = Planned("Narrow Ledge", "long kicker, billboard gantry, narrow rooftop",
                       "The roof is narrow: keep the car straight and low enough to pass under the billboard.",
                       -40.0f, p);
