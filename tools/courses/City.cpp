@@ -644,7 +644,7 @@ Level NarrowLedge() {
 /// Level 12: a short, narrow roof between two streets: the right pull and a straight aim.
 Level TowerTop() {
     Plan p;
-    p.roof0 = -97.0f, p.roofLen = 8.0f, p.roofWidth = 12.0f, p.openEnd = true, p.roofTop = -2.0f;
+    p.roof0 = -97.0f, p.roofLen = 8.0f, p.roofWidth = 10.0f, p.openEnd = true, p.roofTop = -2.0f;
     p.seed = 10, p.facade = "facade_glass";
     Level l = Planned("Tower Top", "kicker, gap, small tower roof, open far edge",
                       "Land on the small tower roof: a measured pull, straight ahead.", -30.0f, p);
