@@ -668,7 +668,7 @@ Level RoadBlock() {
 /// Level 13: the container stands off the middle: only one way round it is wide enough.
 Level OneWay() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
+    p.obstacles = {{-40.0f, 0.95f, {6.1f, 2.6f, 4.6f}}};
     p.roof0 = -104.0f, p.roofWidth = 20.0f, p.seed = 12, p.facade = "facade_plaster";
     Level l = Planned("One Way", "container off the middle of the street, kicker, gap, roof",
                       "The container leaves room on one side only: find it and jump.", -300.0f, p);
