@@ -743,9 +743,9 @@ Level TowerDodge() {
 /// Level 14: one way round the container, then under the gantry.
 Level SignSlalom() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.4f, {6.1f, 2.6f, 4.8f}}};
+    p.obstacles = {{-40.0f, 1.65f, {6.1f, 2.6f, 4.8f}}};
     p.kickH = 3.0f, p.roof0 = -101.0f, p.roofTop = 1.5f, p.roofLen = 60.0f;
-    p.boardX = -94.0f, p.boardBottom = 6.0f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
+    p.boardX = -94.0f, p.boardBottom = 6.12f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
     Level l =
         Planned("Sign Slalom", "container off the middle, billboard gantry, roof",
                 "Only one side of the container is open, and the billboard waits above the gap.", -300.0f, p);
