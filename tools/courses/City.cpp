@@ -756,7 +756,7 @@ Level SignSlalom() {
 /// Level 17: keep left of the container, take the left kicker and stop on a small low roof.
 Level LeftTurnDrop() {
     Plan p;
-    p.obstacles = {{-46.0f, 2.2f, {6.1f, 2.6f, 5.6f}}};
+    p.obstacles = {{-46.0f, 2.05f, {6.1f, 2.6f, 5.6f}}};
     p.kickWidth = 8.0f, p.kickZ = -2.0f, p.roof0 = -98.0f, p.roofLen = 14.0f, p.roofTop = -2.0f,
     p.roofZ = -2.0f;
     p.roofWidth = 14.0f, p.openEnd = true, p.seed = 19, p.facade = "facade_stone";
