@@ -692,7 +692,7 @@ Level DodgeAndDrop() {
 /// Level 18: round the container and under the billboard gantry.
 Level UnderTheSign() {
     Plan p;
-    p.obstacles = {{-42.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
+    p.obstacles = {{-42.0f, 0.1f, {6.1f, 2.6f, 3.6f}}};
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
     p.boardX = -93.0f, p.boardBottom = 5.6f, p.boardHeight = 7.0f, p.seed = 14, p.facade = "facade_stone";
     Level l = Planned("Under the Sign", "container on the street, billboard gantry, rooftop deck",
