@@ -772,8 +772,8 @@ Level LeftTurnDrop() {
 /// Level 19: one way round the container and onto the small tower roof.
 Level HighRise() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
-    p.roof0 = -102.0f, p.roofLen = 12.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
+    p.obstacles = {{-40.0f, 0.5f, {6.1f, 2.6f, 4.6f}}};
+    p.roof0 = -102.0f, p.roofLen = 10.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
     p.seed = 20, p.facade = "facade_brick";
     Level l = Planned("High Rise", "container off the middle, kicker, tower roof, open far edge",
                       "Round the container on its open side and land on the tower roof.", -300.0f, p);
