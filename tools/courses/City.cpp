@@ -704,7 +704,7 @@ Level UnderTheSign() {
 /// Level 20: the container leaves one side open, and the billboard gantry hangs over the gap.
 Level GantryOneWay() {
     Plan p;
-    p.obstacles = {{-36.0f, -1.2f, {6.1f, 2.6f, 4.6f}}};
+    p.obstacles = {{-36.0f, -0.45f, {6.1f, 2.6f, 4.6f}}};
     p.kickH = 3.4f, p.roof0 = -100.0f, p.roofTop = 1.5f, p.roofLen = 70.0f;
     p.boardX = -95.0f, p.boardBottom = 6.6f, p.boardHeight = 7.0f, p.seed = 15, p.facade = "facade_glass";
     Level l = Planned("Skyline Finale", "container off the middle, billboard gantry, roof",
