@@ -429,9 +429,9 @@ Level TaxiRank() {
     const float g = -12.0f;
     Street(c, -72.0f, g);
     Kicker(c, "Kicker", -72.0f, -84.0f, 12.0f, 0.0f, 3.8f);
-    c.Child(Air(-84.0f, -100.0f, 3.8f));
-    Roof(c, "Roof", -100.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
-    c.Child(Finish(s, -103.0f, -190.0f, 20.0f, 2.0f));
+    c.Child(Air(-84.0f, -97.0f, 3.8f));
+    Roof(c, "Roof", -97.0f, -200.0f, 20.0f, 2.0f, g, "facade_stone");
+    c.Child(Finish(s, -100.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
     c.Child(CoinLine("JumpCoins", {-87, 5.5f, 0}, {-98, 5.5f, 0}, 4));
     c.Child(CrossStreet("Street", -95.0f, g, 45.0f, -8.0f));
@@ -453,9 +453,9 @@ Level ContainerYard() {
     const float g = -10.0f;
     Street(c, -66.0f, g);
     Kicker(c, "Kicker", -66.0f, -80.0f, 12.0f, 0.0f, 4.2f);
-    c.Child(Air(-80.0f, -100.0f, 3.0f));
-    Roof(c, "Roof", -100.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
-    c.Child(Finish(s, -103.0f, -186.0f, 20.0f, 3.0f));
+    c.Child(Air(-80.0f, -104.0f, 3.0f));
+    Roof(c, "Roof", -104.0f, -196.0f, 20.0f, 3.0f, g, "facade_plaster");
+    c.Child(Finish(s, -107.0f, -186.0f, 20.0f, 3.0f));
     c.Child(EndWall(s, "EndWall", -196.0f, 20.0f, 3.0f));
     c.Child(FragmentStack(s, "CratesL", {-108.0f, 3.0f, -8.0f}, 2, 3, 1.2f));
     c.Child(FragmentStack(s, "CratesR", {-120.0f, 3.0f, 8.0f}, 2, 2, 1.2f));
@@ -483,9 +483,9 @@ Level DoubleDecker() {
     c.Child(Air(-70.0f, -84.0f, 1.5f));
     Roof(c, "CarPark", -84.0f, -124.0f, 16.0f, 1.0f, g, "facade_stone");
     Kicker(c, "Kicker2", -124.0f, -134.0f, 14.0f, 1.0f, 3.6f);
-    c.Child(Air(-134.0f, -145.0f, 2.0f));
-    Roof(c, "Roof", -145.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
-    c.Child(Finish(s, -148.0f, -220.0f, 20.0f, 2.0f));
+    c.Child(Air(-134.0f, -152.0f, 2.0f));
+    Roof(c, "Roof", -152.0f, -230.0f, 20.0f, 2.0f, g, "facade_glass");
+    c.Child(Finish(s, -155.0f, -220.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -230.0f, 20.0f, 2.0f));
     c.Child(CoinLine("Hop1", {-73, 4.0f, 0}, {-81, 4.0f, 0}, 3));
     c.Child(CoinLine("Hop2", {-136, 5.0f, 0}, {-143, 5.0f, 0}, 3));
@@ -510,8 +510,8 @@ Level BrickBreaker() {
     const float g = -12.0f;
     Street(c, -70.0f, g);
     Kicker(c, "Kicker", -70.0f, -84.0f, 12.0f, 0.0f, 4.0f);
-    c.Child(Air(-84.0f, -103.0f, 2.0f));
-    Roof(c, "Roof", -103.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
+    c.Child(Air(-84.0f, -100.0f, 2.0f));
+    Roof(c, "Roof", -100.0f, -200.0f, 20.0f, 2.0f, g, "facade_brick");
     c.Child(Finish(s, -128.0f, -190.0f, 20.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 20.0f, 2.0f));
     c.Child(Smashable("WallL", "bricks", {-116.0f, 3.5f, -4.0f}, {0.8f, 3.0f, 7.0f}));
@@ -593,7 +593,7 @@ Level Planned(const char* title, const char* pieces, const char* info, float aim
 Level ParkingSpot() {
     Plan p;
     // Low, so a car flying past it passes over the finish.
-    p.roof0 = -99.0f, p.roofLen = 5.5f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
+    p.roof0 = -99.0f, p.roofLen = 14.0f, p.roofTop = -2.0f, p.openEnd = true, p.seed = 6,
     p.facade = "facade_stone";
     Level l = Planned("Parking Spot", "kicker, gap, short roof with an open far edge",
                       "The roof is short: pull just hard enough to land on it, not past it.", -300.0f, p);
@@ -605,8 +605,8 @@ Level ParkingSpot() {
 /// Level 11: a container stands across the middle of the street: go round it.
 Level ContainerDrop() {
     Plan p;
-    p.obstacles = {{-40.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
-    p.roof0 = -110.0f, p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
+    p.obstacles = {{-40.0f, 0.1f, {6.1f, 2.6f, 3.3f}}};
+    p.roof0 = -113.0f, p.roofWidth = 24.0f, p.seed = 7, p.facade = "facade_plaster";
     Level l = Planned("Container Drop", "container on the street, kicker, gap, rooftop deck",
                       "A container blocks the middle of the street: aim to one side of it.", -300.0f, p);
     l.course.Child(CoinLine("SideCoins", {-30, 0.9f, 3.2f}, {-50, 0.9f, 3.2f}, 3));
@@ -618,7 +618,7 @@ Level ContainerDrop() {
 Level LowBridge() {
     Plan p;
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
-    p.boardX = -92.0f, p.boardBottom = 5.15f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
+    p.boardX = -92.0f, p.boardBottom = 5.4f, p.boardHeight = 7.0f, p.seed = 8, p.facade = "facade_glass";
     Level l = Planned("Low Bridge", "kicker, billboard gantry over the gap, rooftop deck",
                       "Fly under the billboard: too hard a pull throws the car into it.", -300.0f, p);
     l.course.Child(CoinLine("Coins", {-84, 4.0f, 0}, {-96, 3.5f, 0}, 3));
@@ -630,7 +630,7 @@ Level NarrowLedge() {
     Plan p;
     p.kickLen = 14.0f, p.kickH = 4.2f, p.roof0 = -100.0f, p.roofWidth = 7.0f, p.roofLen = 60.0f,
     p.roofTop = 1.0f;
-    p.boardX = -96.0f, p.boardBottom = 6.75f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
+    p.boardX = -96.0f, p.boardBottom = 6.55f, p.boardHeight = 7.0f, p.seed = 9, p.facade = "facade_brick";
     Level l = Planned("Narrow Ledge", "long kicker, billboard gantry, narrow rooftop",
                       "The roof is narrow: keep the car straight and low enough to pass under the billboard.",
                       -40.0f, p);
@@ -644,7 +644,7 @@ Level NarrowLedge() {
 /// Level 12: a short, narrow roof between two streets: the right pull and a straight aim.
 Level TowerTop() {
     Plan p;
-    p.roof0 = -97.0f, p.roofLen = 8.0f, p.roofWidth = 12.0f, p.openEnd = true, p.roofTop = -2.0f;
+    p.roof0 = -97.0f, p.roofLen = 8.0f, p.roofWidth = 10.0f, p.openEnd = true, p.roofTop = -2.0f;
     p.seed = 10, p.facade = "facade_glass";
     Level l = Planned("Tower Top", "kicker, gap, small tower roof, open far edge",
                       "Land on the small tower roof: a measured pull, straight ahead.", -30.0f, p);
@@ -653,7 +653,7 @@ Level TowerTop() {
     return l;
 }
 
-/// Level 9: a road block stands on the middle of the street: a small one, but it must be missed.
+/// Level 8: a road block stands on the middle of the street: a small one, but it must be missed.
 Level RoadBlock() {
     Plan p;
     p.roofWidth = 22.0f, p.roof0 = -112.0f, p.seed = 11, p.facade = "facade_stone";
@@ -668,7 +668,7 @@ Level RoadBlock() {
 /// Level 13: the container stands off the middle: only one way round it is wide enough.
 Level OneWay() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
+    p.obstacles = {{-40.0f, 0.95f, {6.1f, 2.6f, 4.6f}}};
     p.roof0 = -104.0f, p.roofWidth = 20.0f, p.seed = 12, p.facade = "facade_plaster";
     Level l = Planned("One Way", "container off the middle of the street, kicker, gap, roof",
                       "The container leaves room on one side only: find it and jump.", -300.0f, p);
@@ -677,10 +677,10 @@ Level OneWay() {
     return l;
 }
 
-/// Level 8: round the container and onto a short roof.
+/// Level 9: round the container and onto a short roof.
 Level DodgeAndDrop() {
     Plan p;
-    p.obstacles = {{-38.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
+    p.obstacles = {{-38.0f, 1.0f, {6.1f, 2.6f, 2.5f}}};
     p.roof0 = -100.0f, p.roofLen = 18.0f, p.openEnd = true, p.seed = 13, p.facade = "facade_brick";
     Level l =
         Planned("Dodge and Drop", "container on the street, kicker, short roof, open far edge",
@@ -692,7 +692,7 @@ Level DodgeAndDrop() {
 /// Level 18: round the container and under the billboard gantry.
 Level UnderTheSign() {
     Plan p;
-    p.obstacles = {{-42.0f, 0.0f, {6.1f, 2.6f, 2.5f}}};
+    p.obstacles = {{-42.0f, 0.1f, {6.1f, 2.6f, 3.6f}}};
     p.kickH = 3.0f, p.roof0 = -98.0f, p.roofTop = 1.5f;
     p.boardX = -93.0f, p.boardBottom = 5.6f, p.boardHeight = 7.0f, p.seed = 14, p.facade = "facade_stone";
     Level l = Planned("Under the Sign", "container on the street, billboard gantry, rooftop deck",
@@ -704,7 +704,7 @@ Level UnderTheSign() {
 /// Level 20: the container leaves one side open, and the billboard gantry hangs over the gap.
 Level GantryOneWay() {
     Plan p;
-    p.obstacles = {{-36.0f, -1.2f, {6.1f, 2.6f, 4.6f}}};
+    p.obstacles = {{-36.0f, -0.45f, {6.1f, 2.6f, 4.6f}}};
     p.kickH = 3.4f, p.roof0 = -100.0f, p.roofTop = 1.5f, p.roofLen = 70.0f;
     p.boardX = -95.0f, p.boardBottom = 6.6f, p.boardHeight = 7.0f, p.seed = 15, p.facade = "facade_glass";
     Level l = Planned("Skyline Finale", "container off the middle, billboard gantry, roof",
@@ -743,9 +743,9 @@ Level TowerDodge() {
 /// Level 14: one way round the container, then under the gantry.
 Level SignSlalom() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.4f, {6.1f, 2.6f, 4.8f}}};
+    p.obstacles = {{-40.0f, 1.65f, {6.1f, 2.6f, 4.8f}}};
     p.kickH = 3.0f, p.roof0 = -101.0f, p.roofTop = 1.5f, p.roofLen = 60.0f;
-    p.boardX = -94.0f, p.boardBottom = 6.0f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
+    p.boardX = -94.0f, p.boardBottom = 6.12f, p.boardHeight = 7.0f, p.seed = 18, p.facade = "facade_glass";
     Level l =
         Planned("Sign Slalom", "container off the middle, billboard gantry, roof",
                 "Only one side of the container is open, and the billboard waits above the gap.", -300.0f, p);
@@ -756,7 +756,7 @@ Level SignSlalom() {
 /// Level 17: keep left of the container, take the left kicker and stop on a small low roof.
 Level LeftTurnDrop() {
     Plan p;
-    p.obstacles = {{-46.0f, 2.2f, {6.1f, 2.6f, 5.6f}}};
+    p.obstacles = {{-46.0f, 2.05f, {6.1f, 2.6f, 5.6f}}};
     p.kickWidth = 8.0f, p.kickZ = -2.0f, p.roof0 = -98.0f, p.roofLen = 14.0f, p.roofTop = -2.0f,
     p.roofZ = -2.0f;
     p.roofWidth = 14.0f, p.openEnd = true, p.seed = 19, p.facade = "facade_stone";
@@ -772,8 +772,8 @@ Level LeftTurnDrop() {
 /// Level 19: one way round the container and onto the small tower roof.
 Level HighRise() {
     Plan p;
-    p.obstacles = {{-40.0f, 1.2f, {6.1f, 2.6f, 4.6f}}};
-    p.roof0 = -102.0f, p.roofLen = 12.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
+    p.obstacles = {{-40.0f, 0.5f, {6.1f, 2.6f, 4.6f}}};
+    p.roof0 = -102.0f, p.roofLen = 10.0f, p.roofWidth = 14.0f, p.openEnd = true, p.roofTop = 2.5f;
     p.seed = 20, p.facade = "facade_brick";
     Level l = Planned("High Rise", "container off the middle, kicker, tower roof, open far edge",
                       "Round the container on its open side and land on the tower roof.", -300.0f, p);
@@ -817,8 +817,8 @@ const Register k3(1, 3, &Course<&ContainerYard>);
 const Register k4(1, 4, &Course<&DoubleDecker>);
 const Register k5(1, 5, &Course<&ParkingSpot>);
 const Register k6(1, 6, &Course<&LowBridge>);
-const Register k7(1, 7, &Course<&DodgeAndDrop>);
-const Register k8(1, 8, &Course<&RoadBlock>);
+const Register k7(1, 7, &Course<&RoadBlock>);
+const Register k8(1, 8, &Course<&DodgeAndDrop>);
 const Register k9(1, 9, &Course<&NarrowLedge>);
 const Register k10(1, 10, &Course<&ContainerDrop>);
 const Register k11(1, 11, &Course<&TowerTop>);
