@@ -329,14 +329,14 @@ Level RiverJump() {
     const float groundTop = -8.0f;
     c.Child(LaunchLane(s, -70.0f));
     c.Child(Ramp(s, "Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -104.0f, 3.5f, 16.0f, 22.0f));
-    c.Child(Deck(s, "Deck", -104.0f, -200.0f, 18.0f, 2.0f));
-    c.Child(Finish(s, -108.0f, -190.0f, 18.0f, 2.0f));
+    c.Child(AirZone("AirZone", -82.0f, -96.0f, 3.5f, 16.0f, 22.0f));
+    c.Child(Deck(s, "Deck", -96.0f, -200.0f, 18.0f, 2.0f));
+    c.Child(Finish(s, -99.0f, -190.0f, 18.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 18.0f, 2.0f));
     c.Child(Pillars(s, "LanePillars", 16.0f, -70.0f, 0.0f, groundTop, 4.0f));
-    c.Child(Pillars(s, "DeckPillars", -104.0f, -200.0f, 2.0f, groundTop, 6.0f));
+    c.Child(Pillars(s, "DeckPillars", -96.0f, -200.0f, 2.0f, groundTop, 6.0f));
     c.Child(CoinLine("LaneCoins", {-24, 0.9f, 0}, {-48, 0.9f, 0}, 3));
-    c.Child(CoinLine("JumpCoins", {-87, 6.0f, 0}, {-103, 7.0f, 0}, 3));
+    c.Child(CoinLine("JumpCoins", {-85, 5.5f, 0}, {-95, 6.0f, 0}, 3));
     Surroundings(c, -200.0f, -60.0f, -130.0f, 1);
     return l;
 }
@@ -430,36 +430,42 @@ Level TotemPole() {
     return l;
 }
 
-/// A short plank pontoon with the river beyond it: a full pull flies over it.
+/// A totem on the lane and a short plank pontoon with the river beyond it: a full pull flies over it.
 Level ShortPlank() {
-    Level l = Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
-                    "The pontoon is short: a full pull flies over it into the river. Pull just enough.",
-                    -25.0f, -70.0f, 16.0f);
+    Level l = Start("Short Plank", "totem on the lane, kicker, short pontoon, open river beyond, rock wall",
+                    "Steer past the totem on the lane. The pontoon is short: a full pull flies over it into "
+                    "the river.",
+                    -300.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-40.0f, 0.0f, 0.0f}, 3.0f, 1.4f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -97.0f, 2.0f, 16.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -97.0f, -106.0f, 10.0f, 2.0f));
-    FinishOn(c, -98.0f, -105.0f, 10.0f, 2.0f, 0.0f, false);
-    c.Child(AirZone("OverAir", -106.0f, -150.0f, -2.0f, 20.0f, 24.0f));
-    c.Child(Cliff("FarRock", -126.0f, 24.0f, 10.0f));
-    c.Child(CoinLine("JumpCoins", {-85, 5.5f, 0}, {-95, 5.5f, 0}, 3));
-    Surroundings(c, -160.0f, -60.0f, -160.0f, 7);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -112.0f, -140.0f, 12.0f, 2.0f));
+    FinishOn(c, -113.0f, -139.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -140.0f, -170.0f, -2.0f, 20.0f, 24.0f));
+    c.Child(Cliff("FarRock", -175.0f, 24.0f, 10.0f));
+    c.Child(CoinLine("JumpCoins", {-88, 6.5f, 0}, {-108, 7.0f, 0}, 3));
+    Surroundings(c, -185.0f, -60.0f, -185.0f, 7);
     return l;
 }
 
-/// A short pontoon far out in the river with a canoe moored on it.
+/// A boulder on the lane and a short pontoon far out in the river with a canoe moored on it.
 Level CanoeLanding() {
-    Level l = Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
-                    "Land on the pontoon or hit its canoe. Too much power flies over both.", -200.0f);
+    Level l =
+        Start("Canoe Landing", "boulder on the lane, kicker, long river gap, short pontoon, canoe, rock wall",
+              "Steer past the boulder, then land on the pontoon or hit its canoe. Too much power flies "
+              "over both.",
+              -300.0f);
     Obj& c = l.course;
+    c.Child(Boulder("LaneRock", {-42.0f, 1.2f, 0.0f}, {2.0f, 2.4f, 1.8f}));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -130.0f, 2.0f, 18.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -130.0f, -150.0f, 16.0f, 2.0f));
-    FinishOn(c, -132.0f, -148.0f, 16.0f, 2.0f, 0.0f, false);
-    c.Child(Smashable("boat", "Canoe", {-144.0f, 2.0f, 4.5f}, {5.0f, 0.9f, 1.6f},
-                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
-    c.Child(Cliff("FarRock", -169.0f, 30.0f, 14.0f));
-    c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-122, 9.0f, 0}, 5));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -112.0f, -144.0f, 12.0f, 2.0f));
+    FinishOn(c, -113.0f, -143.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(Smashable("boat", "Canoe", {-140.0f, 2.0f, 4.5f}, {4.0f, 0.9f, 1.4f},
+                      Bevel({4.0f, 0.9f, 1.4f}, 0.3f)));
+    c.Child(Cliff("FarRock", -172.0f, 30.0f, 12.0f));
+    c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-112, 8.5f, 0}, 4));
     Surroundings(c, -180.0f, -60.0f, -180.0f, 8);
     return l;
 }
