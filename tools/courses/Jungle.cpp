@@ -470,21 +470,27 @@ Level CanoeLanding() {
     return l;
 }
 
-/// A fallen log lies across the middle of the lane; aim past either end of it.
+/// A fallen log lies in the middle of the lane; aim past either end of it and measure the pull: the
+/// clearing ends over the river.
 Level FallenLog() {
-    Level l = Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
-                    "A fallen log blocks the middle of the lane: aim hard to one side of it.", -30.0f);
+    Level l =
+        Start("Fallen Log", "fallen log on the lane, wide kicker, short clearing deck, open river beyond",
+              "A fallen log blocks the middle of the lane: aim to one side of it, and pull just enough "
+              "to stop on the clearing.",
+              -300.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -70.0f, 16.0f, 0.0f));
-    c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 3.0f));
+    c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 2.0f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 18.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -116.0f, 2.0f, 18.0f, 44.0f));
-    c.Child(Bridge("Clearing", -116.0f, -230.0f, 40.0f, 2.0f));
-    FinishOn(c, -119.0f, -222.0f, 40.0f, 2.0f);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 44.0f));
+    c.Child(Bridge("Clearing", -112.0f, -142.0f, 20.0f, 2.0f));
+    FinishOn(c, -113.0f, -141.0f, 20.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -142.0f, -170.0f, -2.0f, 20.0f, 30.0f));
+    c.Child(Cliff("FarRock", -176.0f, 40.0f, 11.0f));
     c.Child(CoinLine("LeftCoins", {-40, 0.9f, -2.5f}, {-60, 0.9f, -4.5f}, 3));
     c.Child(CoinLine("RightCoins", {-40, 0.9f, 2.5f}, {-60, 0.9f, 4.5f}, 3));
-    c.Child(Shrine("Shrine", {-210, 2.0f, 0.0f}, {2.0f, 3.0f, 2.0f}));
-    Surroundings(c, -230.0f, -60.0f, -150.0f, 9);
+    c.Child(Shrine("Shrine", {-138, 2.0f, -7.0f}, {2.0f, 3.0f, 2.0f}));
+    Surroundings(c, -185.0f, -60.0f, -185.0f, 9);
     return l;
 }
 
@@ -492,13 +498,15 @@ Level FallenLog() {
 /// stands beyond it.
 Level CliffDrop() {
     Level l = Start("Cliff Drop", "cliff edge, totem below the edge, low deck, rock wall beyond",
-                    "Drive off the cliff past the totem below its edge and drop onto the low deck.", -30.0f);
+                    "Drive off the cliff past the totem below its edge and drop onto the low deck, short of "
+                    "the rock wall.",
+                    -300.0f);
     Obj& c = l.course;
-    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
-    c.Child(AirZone("AirZone", -70.0f, -110.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 12.0f, -4.0f));
-    FinishOn(c, -111.0f, -125.0f, 12.0f, -4.0f, 0.0f, false);
-    c.Child(Cliff("Wall", -132.0f, 36.0f, 16.0f));
+    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.8f));
+    c.Child(AirZone("AirZone", -70.0f, -100.0f, -4.0f, 16.0f, 30.0f));
+    c.Child(Bridge("LowDeck", -100.0f, -113.0f, 12.0f, -4.0f));
+    FinishOn(c, -101.0f, -112.0f, 12.0f, -4.0f, 0.0f, false);
+    c.Child(Cliff("Wall", -115.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
     return l;
