@@ -529,18 +529,21 @@ Level TotemPair() {
     return l;
 }
 
-/// A narrow rope bridge far across the river; a hut stands on its end.
+/// A short, narrow rope bridge across the river off to one side; a hut stands on its end.
 Level RopeBridge() {
-    Level l = Start("Rope Bridge", "kicker, long gap, narrow rope bridge, hut",
-                    "The narrow rope bridge lies off to the left: find the aim that lands on it.", -40.0f);
+    Level l = Start("Rope Bridge", "kicker, river gap, short narrow rope bridge off to the side, hut, cliff",
+                    "The narrow rope bridge lies off to the left: shift the car onto its line and pull just "
+                    "enough.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -150.0f, 2.0f, 20.0f, 24.0f));
-    c.Child(Bridge("RopeBridge", -150.0f, -280.0f, 10.0f, 2.0f, -6.5f));
-    FinishOn(c, -153.0f, -270.0f, 10.0f, 2.0f, -6.5f);
-    c.Child(BreakHut("BridgeHut", {-262.0f, 2.0f, -6.5f}, {3.0f, 3.0f, 3.0f}));
-    c.Child(CoinLine("JumpCoins", {-95, 10.0f, 0}, {-140, 10.0f, 0}, 5));
-    Surroundings(c, -280.0f, -60.0f, -200.0f, 12);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 20.0f, 24.0f));
+    c.Child(Bridge("RopeBridge", -112.0f, -138.0f, 8.0f, 2.0f, -5.5f));
+    FinishOn(c, -113.0f, -137.0f, 8.0f, 2.0f, -5.5f, false);
+    c.Child(BreakHut("BridgeHut", {-135.0f, 2.0f, -7.5f}, {2.4f, 2.6f, 2.4f}));
+    c.Child(Cliff("Cliff", -156.0f, 30.0f, 15.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 8.0f, -2.0f}, {-108, 8.5f, -3.5f}, 4));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 12);
     return l;
 }
 
@@ -566,22 +569,27 @@ Level SideKicker() {
     return l;
 }
 
-/// A pontoon between two rock walls: aim between them and pull just enough.
+/// A totem on the lane, then a pontoon between two rock walls: steer past the totem and pull just
+/// enough.
 Level RockPocket() {
-    Level l = Start("Rock Pocket", "kicker, rock walls on both sides, short pontoon, far cliff",
-                    "Land in the pocket between the rocks; too far and you hit the cliff.", -40.0f);
+    Level l =
+        Start("Rock Pocket", "totem on the lane, kicker, rock walls on both sides, short pontoon, far cliff",
+              "Steer past the totem and land in the pocket between the rocks; too far and you hit the "
+              "cliff.",
+              -300.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-38.0f, 0.0f, 0.0f}, 3.2f, 2.4f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -124.0f, 2.0f, 18.0f, 24.0f));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 24.0f));
     for (float side : {1.0f, -1.0f})
         c.Child(
-            Boulder(side > 0 ? "PocketR" : "PocketL", {-116.0f, 2.0f, side * 9.0f}, {10.0f, 20.0f, 6.0f}));
-    c.Child(Bridge("Pontoon", -124.0f, -146.0f, 14.0f, 2.0f));
-    FinishOn(c, -126.0f, -144.0f, 14.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -165.0f, 30.0f, 15.0f));
-    c.Child(FragmentStack(Jungle(), "Crates", {-145.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
-    c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-110, 9.0f, 0}, 4));
-    Surroundings(c, -175.0f, -60.0f, -175.0f, 14);
+            Boulder(side > 0 ? "PocketR" : "PocketL", {-110.0f, 2.0f, side * 9.5f}, {10.0f, 20.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -112.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -113.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 30.0f, 15.0f));
+    c.Child(FragmentStack(Jungle(), "Crates", {-134.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-108, 8.5f, 0}, 4));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 14);
     return l;
 }
 
