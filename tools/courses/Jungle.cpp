@@ -512,20 +512,23 @@ Level CliffDrop() {
     return l;
 }
 
-/// A high kicker and two totems standing on the bridge's landing edge, one on the
-/// centre line and one to the left.
+/// A high kicker and two totems standing in the river before a short bridge, one on the centre line
+/// and one to the left.
 Level TotemPair() {
-    Level l = Start("Totem Pair", "high kicker, two totem poles, bridge",
-                    "Two totems guard the bridge: fly through the gap right of the middle one.", -45.0f);
+    Level l = Start("Totem Pair", "high kicker, two totem poles, short bridge, open river beyond",
+                    "Two totems guard the bridge: fly through a gap beside the middle one, and pull just "
+                    "enough to stop on it.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
-    c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
-    c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -4.5f}, 26.0f, 3.6f));
-    c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
-    FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
-    c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
-    Surroundings(c, -240.0f, -60.0f, -160.0f, 11);
+    c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 30.0f));
+    c.Child(Totem("TotemMid", {-108.0f, kGroundTop, 0.0f}, 26.0f, 1.4f));
+    c.Child(Totem("TotemLeft", {-108.0f, kGroundTop, -4.5f}, 26.0f, 3.6f));
+    c.Child(Bridge("Bridge", -122.0f, -146.0f, 16.0f, 2.0f));
+    FinishOn(c, -123.0f, -145.0f, 16.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("FarRock", -165.0f, 30.0f, 14.0f));
+    c.Child(CoinLine("GapCoins", {-100, 9.0f, 3.0f}, {-116, 9.0f, 3.0f}, 3));
+    Surroundings(c, -175.0f, -60.0f, -175.0f, 11);
     return l;
 }
 
@@ -547,25 +550,28 @@ Level RopeBridge() {
     return l;
 }
 
-/// A side kicker: the middle of the lane ends at a boulder, the kicker stands at its
-/// right; the bridge lies on the right of the course.
+/// Side kickers: the middle of the lane ends at a boulder, a kicker stands at each side of it; the
+/// short bridge ends over the river.
 Level SideKicker() {
-    Level l = Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
-                    "A boulder blocks the lane: take a side kicker. Hit the three totems for a bonus.",
-                    -25.0f, -20.0f);
+    Level l =
+        Start("Side Kicker", "boulder on the lane's end, side kickers, short wide bridge, task totems",
+              "A boulder blocks the lane: take a side kicker and stop on the short bridge. Hit the three "
+              "totems for a bonus.",
+              -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
     c.Child(Boulder("Block", {-70.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 7.0f}));
     c.Child(Kicker("KickerR", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, -8.0f));
     c.Child(Kicker("KickerL", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, 8.0f));
-    c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 50.0f));
-    c.Child(Bridge("Bridge", -122.0f, -220.0f, 42.0f, 2.0f));
-    FinishOn(c, -125.0f, -212.0f, 42.0f, 2.0f);
+    c.Child(AirZone("AirZone", -84.0f, -116.0f, 2.0f, 18.0f, 50.0f));
+    c.Child(Bridge("Bridge", -116.0f, -142.0f, 40.0f, 2.0f));
+    FinishOn(c, -117.0f, -141.0f, 40.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("FarRock", -160.0f, 50.0f, 14.0f));
     Obj reward("Reward");
-    reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -12}, {-180, 3.0f, -12}, 5));
-    c.Child(TaskGroup(Jungle(), "Totems", {{-160, 3.0f, -14}, {-175, 3.0f, 0}, {-190, 3.0f, 14}}, reward));
-    Surroundings(c, -220.0f, -60.0f, -150.0f, 13);
+    reward.Child(CoinLine("BonusCoins", {-120, 3.0f, -12}, {-138, 3.0f, -12}, 5));
+    c.Child(TaskGroup(Jungle(), "Totems", {{-124, 3.0f, -14}, {-132, 3.0f, 0}, {-140, 3.0f, 14}}, reward));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 13);
     return l;
 }
 
