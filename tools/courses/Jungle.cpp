@@ -654,36 +654,41 @@ Level RockSlot() {
     return l;
 }
 
-/// A tall kicker up to a hut platform high above the river.
+/// A totem on the lane, then a tall kicker up to a hut platform high above the river.
 Level Treehouse() {
-    Level l = Start("Treehouse", "tall kicker, high treehouse platform, hut, cliff",
-                    "Fly up to the treehouse platform. Short shots fall, long ones hit the cliff.", -50.0f);
+    Level l = Start("Treehouse", "totem on the lane, tall kicker, high treehouse platform, hut, cliff",
+                    "Steer past the totem and fly up to the treehouse platform. Short shots fall, long ones "
+                    "hit the cliff.",
+                    -300.0f, -66.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-40.0f, 0.0f, 0.0f}, 3.4f, 2.6f));
     c.Child(Kicker("Kicker", -66.0f, -82.0f, 12.0f, 0.0f, 6.0f));
-    c.Child(AirZone("AirZone", -82.0f, -132.0f, 4.0f, 24.0f, 30.0f));
-    c.Child(Bridge("Platform", -132.0f, -152.0f, 9.0f, 9.0f));
-    FinishOn(c, -134.0f, -150.0f, 9.0f, 9.0f, 0.0f, false);
-    c.Child(BreakHut("PlatformHut", {-150.0f, 9.0f, 2.8f}, {2.2f, 2.4f, 2.2f}));
-    c.Child(Hut("Treehouse", {-142.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
-    c.Child(Cliff("Cliff", -175.0f, 36.0f, 24.0f));
-    c.Child(CoinLine("JumpCoins", {-92, 12.0f, 0}, {-124, 14.0f, 0}, 5));
-    Surroundings(c, -185.0f, -60.0f, -185.0f, 18);
+    c.Child(AirZone("AirZone", -82.0f, -118.0f, 4.0f, 24.0f, 30.0f));
+    c.Child(Bridge("Platform", -118.0f, -140.0f, 10.0f, 9.0f));
+    FinishOn(c, -119.0f, -139.0f, 10.0f, 9.0f, 0.0f, false);
+    c.Child(BreakHut("PlatformHut", {-138.0f, 9.0f, 3.2f}, {2.2f, 2.4f, 2.2f}));
+    c.Child(Hut("Treehouse", {-130.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
+    c.Child(Cliff("Cliff", -158.0f, 36.0f, 24.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 12.0f, 0}, {-112, 14.0f, 0}, 4));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 18);
     return l;
 }
 
-/// Off the cliff past a totem on the centre line onto a low pontoon.
+/// Off the cliff past a totem on the centre line onto a narrow low pontoon far to the left.
 Level TotemFalls() {
     Level l =
-        Start("Totem Falls", "cliff edge, totem below the edge, low pontoon, rock wall",
-              "Drop off the cliff past the totem onto the low pontoon, short of the rock wall.", -40.0f);
+        Start("Totem Falls", "cliff edge, totem below the edge, narrow low pontoon to the left, rock wall",
+              "Drop off the cliff past the totem onto the narrow pontoon far to the left, short of the "
+              "rock wall.",
+              -300.0f);
     Obj& c = l.course;
-    c.Child(AirZone("AirZone", -70.0f, -129.0f, -5.0f, 20.0f, 30.0f));
-    c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
-    c.Child(Bridge("LowPontoon", -129.0f, -146.0f, 8.0f, -5.0f, -5.0f));
-    FinishOn(c, -130.0f, -145.0f, 8.0f, -5.0f, -5.0f, false);
-    c.Child(Cliff("Wall", -157.0f, 36.0f, 19.0f));
-    c.Child(CoinLine("DropCoins", {-96, -1.0f, -2.5f}, {-120, -3.0f, -4.0f}, 4));
-    Surroundings(c, -170.0f, -65.0f, -170.0f, 19, kGroundTop + 1.0f);
+    c.Child(AirZone("AirZone", -70.0f, -100.0f, -5.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-80.0f, kGroundTop, 0.0f}, 11.0f, 2.2f));
+    c.Child(Bridge("LowPontoon", -100.0f, -124.0f, 6.0f, -5.0f, -5.9f));
+    FinishOn(c, -101.0f, -123.0f, 6.0f, -5.0f, -5.9f, false);
+    c.Child(Cliff("Wall", -128.0f, 36.0f, 19.0f));
+    c.Child(CoinLine("DropCoins", {-80, -1.0f, -4.0f}, {-96, -3.0f, -5.5f}, 4));
+    Surroundings(c, -140.0f, -65.0f, -140.0f, 19, kGroundTop + 1.0f);
     return l;
 }
 
