@@ -599,21 +599,21 @@ Level RockPocket() {
     return l;
 }
 
-/// A totem in the middle of a long gap and a pontoon beyond it: aim past the totem and
-/// measure the pull.
+/// A totem in the middle of the gap and a short pontoon beyond it: fly past the totem and measure
+/// the pull.
 Level TotemCrossing() {
     Level l = Start("Totem Crossing", "kicker, totem in the river, short pontoon, rock cliff",
-                    "Aim past the totem and land on the pontoon, short of the cliff.", -45.0f);
+                    "Fly past the totem and land on the short pontoon, short of the cliff.", -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
-    c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 3.0f));
-    c.Child(Bridge("Pontoon", -140.0f, -164.0f, 16.0f, 2.0f));
-    FinishOn(c, -142.0f, -162.0f, 16.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -187.0f, 36.0f, 17.0f));
-    c.Child(CoinLine("LeftCoins", {-96, 9.0f, -4.0f}, {-112, 9.5f, -5.0f}, 3));
-    c.Child(CoinLine("RightCoins", {-96, 9.0f, 4.0f}, {-112, 9.5f, 5.0f}, 3));
-    Surroundings(c, -200.0f, -60.0f, -200.0f, 15);
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-98.0f, kGroundTop, 0.0f}, 26.0f, 2.8f));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -115.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 36.0f, 17.0f));
+    c.Child(CoinLine("LeftCoins", {-92, 8.0f, -3.0f}, {-106, 8.5f, -3.5f}, 3));
+    c.Child(CoinLine("RightCoins", {-92, 8.0f, 3.0f}, {-106, 8.5f, 3.5f}, 3));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 15);
     return l;
 }
 
@@ -639,18 +639,18 @@ Level SidePontoon() {
 Level RockSlot() {
     Level l =
         Start("Rock Slot", "kicker, narrow slot between rock towers, short pontoon, cliff",
-              "Thread the narrow slot between the rock towers and land on the pontoon behind it.", -40.0f);
+              "Thread the narrow slot between the rock towers and land on the pontoon behind it.", -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -136.0f, 2.0f, 20.0f, 30.0f));
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 30.0f));
     for (float side : {1.0f, -1.0f})
-        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-112.0f, 2.0f, side * 6.0f}, {6.0f, 28.0f, 6.0f}));
-    c.Child(Bridge("Pontoon", -136.0f, -158.0f, 14.0f, 2.0f));
-    FinishOn(c, -138.0f, -156.0f, 14.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -179.0f, 36.0f, 17.0f));
-    c.Child(FragmentStack(Jungle(), "Crates", {-157.0f, 2.0f, -4.0f}, 2, 2, 1.0f));
-    c.Child(CoinLine("SlotCoins", {-106, 9.0f, 0}, {-118, 9.0f, 0}, 3));
-    Surroundings(c, -190.0f, -60.0f, -190.0f, 17);
+        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-100.0f, 2.0f, side * 4.2f}, {6.0f, 28.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -115.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 36.0f, 17.0f));
+    c.Child(FragmentStack(Jungle(), "Crates", {-134.0f, 2.0f, -4.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("SlotCoins", {-94, 8.5f, 0}, {-106, 8.5f, 0}, 3));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 17);
     return l;
 }
 
