@@ -617,21 +617,22 @@ Level TotemCrossing() {
     return l;
 }
 
-/// The pontoon lies to the left of the line: aim right to land on it.
+/// The pontoon lies to the left of the line: shift the car left to land on it.
 Level SidePontoon() {
-    Level l =
-        Start("Side Pontoon", "kicker, pontoon off to the side, canoe, cliff",
-              "The pontoon lies to the left: aim right (the car crosses over) and pull gently.", -35.0f);
+    Level l = Start("Side Pontoon", "kicker, short pontoon off to the side, canoe, cliff",
+                    "The pontoon lies to the left: shift the car far left and pull gently. The canoe counts "
+                    "too.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -134.0f, 2.0f, 20.0f, 40.0f));
-    c.Child(Bridge("Pontoon", -134.0f, -160.0f, 10.0f, 2.0f, -9.0f));
-    FinishOn(c, -136.0f, -158.0f, 10.0f, 2.0f, -9.0f, false);
-    c.Child(Smashable("boat", "Canoe", {-155.0f, 2.0f, -13.0f}, {5.0f, 0.9f, 1.6f},
-                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
-    c.Child(Cliff("Cliff", -183.0f, 40.0f, 17.0f));
-    c.Child(CoinLine("JumpCoins", {-100, 9.0f, -2.0f}, {-126, 9.0f, -6.0f}, 4));
-    Surroundings(c, -195.0f, -60.0f, -195.0f, 16);
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 40.0f));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 6.5f, 2.0f, -5.4f));
+    FinishOn(c, -115.0f, -135.0f, 6.5f, 2.0f, -5.4f, false);
+    c.Child(Smashable("boat", "Canoe", {-133.0f, 2.0f, -7.6f}, {4.0f, 0.9f, 1.4f},
+                      Bevel({4.0f, 0.9f, 1.4f}, 0.3f)));
+    c.Child(Cliff("Cliff", -152.0f, 40.0f, 17.0f));
+    c.Child(CoinLine("JumpCoins", {-92, 8.5f, -2.5f}, {-108, 8.5f, -3.5f}, 4));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 16);
     return l;
 }
 
@@ -707,8 +708,8 @@ Level JungleTemple() {
     c.Child(AirZone("AirZone", -84.0f, -138.0f, 2.0f, 22.0f, 50.0f));
     c.Child(Totem("TotemL", {-112.0f, kGroundTop, -4.0f}, 26.0f, 2.2f));
     c.Child(Totem("TotemFarL", {-112.0f, kGroundTop, -15.0f}, 26.0f, 2.2f));
-    c.Child(Bridge("Pontoon", -138.0f, -161.0f, 12.0f, 2.0f, -10.0f));
-    FinishOn(c, -140.0f, -159.0f, 12.0f, 2.0f, -10.0f, false);
+    c.Child(Bridge("Pontoon", -128.0f, -161.0f, 12.0f, 2.0f, -10.0f));
+    FinishOn(c, -129.0f, -159.0f, 12.0f, 2.0f, -10.0f, false);
     c.Child(Shrine("Shrine", {-158.0f, 2.0f, -13.5f}, {2.0f, 2.6f, 2.0f}));
     for (int step = 0; step < 5; ++step) {
         const float w = 40.0f - step * 7.0f, h = 6.0f;
