@@ -696,9 +696,9 @@ Level TotemFalls() {
 /// The temple: a side kicker past a boulder, a slot between totems and a small pontoon
 /// before the temple wall; three targets pay a bonus.
 Level JungleTemple() {
-    Level l =
-        Start("Jungle Temple", "boulder on the lane, side kickers, totem slot, small pontoon, temple wall",
-              "Pass the boulder, fly between the totems, land on the pontoon by the temple.", -25.0f, -20.0f);
+    Level l = Start(
+        "Jungle Temple", "boulder on the lane, side kickers, totem slot, pontoon to the left, temple wall",
+        "Pass the boulder, fly between the totems, land on the pontoon by the temple.", -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
