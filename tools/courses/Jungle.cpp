@@ -329,14 +329,14 @@ Level RiverJump() {
     const float groundTop = -8.0f;
     c.Child(LaunchLane(s, -70.0f));
     c.Child(Ramp(s, "Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -104.0f, 3.5f, 16.0f, 22.0f));
-    c.Child(Deck(s, "Deck", -104.0f, -200.0f, 18.0f, 2.0f));
-    c.Child(Finish(s, -108.0f, -190.0f, 18.0f, 2.0f));
+    c.Child(AirZone("AirZone", -82.0f, -96.0f, 3.5f, 16.0f, 22.0f));
+    c.Child(Deck(s, "Deck", -96.0f, -200.0f, 18.0f, 2.0f));
+    c.Child(Finish(s, -99.0f, -190.0f, 18.0f, 2.0f));
     c.Child(EndWall(s, "EndWall", -200.0f, 18.0f, 2.0f));
     c.Child(Pillars(s, "LanePillars", 16.0f, -70.0f, 0.0f, groundTop, 4.0f));
-    c.Child(Pillars(s, "DeckPillars", -104.0f, -200.0f, 2.0f, groundTop, 6.0f));
+    c.Child(Pillars(s, "DeckPillars", -96.0f, -200.0f, 2.0f, groundTop, 6.0f));
     c.Child(CoinLine("LaneCoins", {-24, 0.9f, 0}, {-48, 0.9f, 0}, 3));
-    c.Child(CoinLine("JumpCoins", {-87, 6.0f, 0}, {-103, 7.0f, 0}, 3));
+    c.Child(CoinLine("JumpCoins", {-85, 5.5f, 0}, {-95, 6.0f, 0}, 3));
     Surroundings(c, -200.0f, -60.0f, -130.0f, 1);
     return l;
 }
@@ -430,55 +430,67 @@ Level TotemPole() {
     return l;
 }
 
-/// A short plank pontoon with the river beyond it: a full pull flies over it.
+/// A totem on the lane and a short plank pontoon with the river beyond it: a full pull flies over it.
 Level ShortPlank() {
-    Level l = Start("Short Plank", "kicker, short pontoon, open river beyond, rock wall",
-                    "The pontoon is short: a full pull flies over it into the river. Pull just enough.",
-                    -25.0f, -70.0f, 16.0f);
+    Level l = Start("Short Plank", "totem on the lane, kicker, short pontoon, open river beyond, rock wall",
+                    "Steer past the totem on the lane. The pontoon is short: a full pull flies over it into "
+                    "the river.",
+                    -300.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-40.0f, 0.0f, 0.0f}, 3.0f, 1.4f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -97.0f, 2.0f, 16.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -97.0f, -106.0f, 10.0f, 2.0f));
-    FinishOn(c, -98.0f, -105.0f, 10.0f, 2.0f, 0.0f, false);
-    c.Child(AirZone("OverAir", -106.0f, -150.0f, -2.0f, 20.0f, 24.0f));
-    c.Child(Cliff("FarRock", -126.0f, 24.0f, 10.0f));
-    c.Child(CoinLine("JumpCoins", {-85, 5.5f, 0}, {-95, 5.5f, 0}, 3));
-    Surroundings(c, -160.0f, -60.0f, -160.0f, 7);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 16.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -112.0f, -140.0f, 12.0f, 2.0f));
+    FinishOn(c, -113.0f, -139.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -140.0f, -170.0f, -2.0f, 20.0f, 24.0f));
+    c.Child(Cliff("FarRock", -175.0f, 24.0f, 10.0f));
+    c.Child(CoinLine("JumpCoins", {-88, 6.5f, 0}, {-108, 7.0f, 0}, 3));
+    Surroundings(c, -185.0f, -60.0f, -185.0f, 7);
     return l;
 }
 
-/// A short pontoon far out in the river with a canoe moored on it.
+/// A boulder on the lane and a short pontoon far out in the river with a canoe moored on it.
 Level CanoeLanding() {
-    Level l = Start("Canoe Landing", "kicker, long river gap, short pontoon, canoe, rock wall",
-                    "Land on the pontoon or hit its canoe. Too much power flies over both.", -200.0f);
+    Level l =
+        Start("Canoe Landing", "boulder on the lane, kicker, long river gap, short pontoon, canoe, rock wall",
+              "Steer past the boulder, then land on the pontoon or hit its canoe. Too much power flies "
+              "over both.",
+              -300.0f);
     Obj& c = l.course;
+    c.Child(Boulder("LaneRock", {-42.0f, 1.2f, 0.0f}, {2.0f, 2.4f, 1.8f}));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -130.0f, 2.0f, 18.0f, 24.0f));
-    c.Child(Bridge("Pontoon", -130.0f, -150.0f, 16.0f, 2.0f));
-    FinishOn(c, -132.0f, -148.0f, 16.0f, 2.0f, 0.0f, false);
-    c.Child(Smashable("boat", "Canoe", {-144.0f, 2.0f, 4.5f}, {5.0f, 0.9f, 1.6f},
-                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
-    c.Child(Cliff("FarRock", -169.0f, 30.0f, 14.0f));
-    c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-122, 9.0f, 0}, 5));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 24.0f));
+    c.Child(Bridge("Pontoon", -112.0f, -144.0f, 12.0f, 2.0f));
+    FinishOn(c, -113.0f, -143.0f, 12.0f, 2.0f, 0.0f, false);
+    c.Child(Smashable("boat", "Canoe", {-140.0f, 2.0f, 4.5f}, {4.0f, 0.9f, 1.4f},
+                      Bevel({4.0f, 0.9f, 1.4f}, 0.3f)));
+    c.Child(Cliff("FarRock", -172.0f, 30.0f, 12.0f));
+    c.Child(CoinLine("JumpCoins", {-92, 8.0f, 0}, {-112, 8.5f, 0}, 4));
     Surroundings(c, -180.0f, -60.0f, -180.0f, 8);
     return l;
 }
 
-/// A fallen log lies across the middle of the lane; aim past either end of it.
+/// A fallen log lies in the middle of the lane; aim past either end of it and measure the pull: the
+/// clearing ends over the river.
 Level FallenLog() {
-    Level l = Start("Fallen Log", "fallen log across the lane, wide kicker, wide clearing deck",
-                    "A fallen log blocks the middle of the lane: aim hard to one side of it.", -30.0f);
+    Level l =
+        Start("Fallen Log", "fallen log on the lane, wide kicker, short clearing deck, open river beyond",
+              "A fallen log blocks the middle of the lane: aim to one side of it, and pull just enough "
+              "to stop on the clearing.",
+              -300.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -70.0f, 16.0f, 0.0f));
-    c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 3.0f));
+    c.Child(LogBarrier("Log", {-62.0f, 0.8f, 0.0f}, 2.0f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 18.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -116.0f, 2.0f, 18.0f, 44.0f));
-    c.Child(Bridge("Clearing", -116.0f, -230.0f, 40.0f, 2.0f));
-    FinishOn(c, -119.0f, -222.0f, 40.0f, 2.0f);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 44.0f));
+    c.Child(Bridge("Clearing", -112.0f, -142.0f, 20.0f, 2.0f));
+    FinishOn(c, -113.0f, -141.0f, 20.0f, 2.0f, 0.0f, false);
+    c.Child(AirZone("OverAir", -142.0f, -170.0f, -2.0f, 20.0f, 30.0f));
+    c.Child(Cliff("FarRock", -176.0f, 40.0f, 11.0f));
     c.Child(CoinLine("LeftCoins", {-40, 0.9f, -2.5f}, {-60, 0.9f, -4.5f}, 3));
     c.Child(CoinLine("RightCoins", {-40, 0.9f, 2.5f}, {-60, 0.9f, 4.5f}, 3));
-    c.Child(Shrine("Shrine", {-210, 2.0f, 0.0f}, {2.0f, 3.0f, 2.0f}));
-    Surroundings(c, -230.0f, -60.0f, -150.0f, 9);
+    c.Child(Shrine("Shrine", {-138, 2.0f, -7.0f}, {2.0f, 3.0f, 2.0f}));
+    Surroundings(c, -185.0f, -60.0f, -185.0f, 9);
     return l;
 }
 
@@ -486,124 +498,141 @@ Level FallenLog() {
 /// stands beyond it.
 Level CliffDrop() {
     Level l = Start("Cliff Drop", "cliff edge, totem below the edge, low deck, rock wall beyond",
-                    "Drive off the cliff past the totem below its edge and drop onto the low deck.", -30.0f);
+                    "Drive off the cliff past the totem below its edge and drop onto the low deck, short of "
+                    "the rock wall.",
+                    -300.0f);
     Obj& c = l.course;
-    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.0f));
-    c.Child(AirZone("AirZone", -70.0f, -110.0f, -4.0f, 16.0f, 30.0f));
-    c.Child(Bridge("LowDeck", -110.0f, -126.0f, 12.0f, -4.0f));
-    FinishOn(c, -111.0f, -125.0f, 12.0f, -4.0f, 0.0f, false);
-    c.Child(Cliff("Wall", -132.0f, 36.0f, 16.0f));
+    c.Child(Totem("Totem", {-75.0f, kGroundTop, 0.0f}, 11.0f, 3.8f));
+    c.Child(AirZone("AirZone", -70.0f, -100.0f, -4.0f, 16.0f, 30.0f));
+    c.Child(Bridge("LowDeck", -100.0f, -113.0f, 12.0f, -4.0f));
+    FinishOn(c, -101.0f, -112.0f, 12.0f, -4.0f, 0.0f, false);
+    c.Child(Cliff("Wall", -115.0f, 36.0f, 16.0f));
     c.Child(CoinLine("DropCoins", {-80, -1.0f, 4.0f}, {-100, -3.0f, 6.0f}, 4));
     Surroundings(c, -160.0f, -65.0f, -160.0f, 10, kGroundTop + 1.0f);
     return l;
 }
 
-/// A high kicker and two totems standing on the bridge's landing edge, one on the
-/// centre line and one to the left.
+/// A high kicker and two totems standing in the river before a short bridge, one on the centre line
+/// and one to the left.
 Level TotemPair() {
-    Level l = Start("Totem Pair", "high kicker, two totem poles, bridge",
-                    "Two totems guard the bridge: fly through the gap right of the middle one.", -45.0f);
+    Level l = Start("Totem Pair", "high kicker, two totem poles, short bridge, open river beyond",
+                    "Two totems guard the bridge: fly through a gap beside the middle one, and pull just "
+                    "enough to stop on it.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -84.0f, 14.0f, 0.0f, 4.5f));
-    c.Child(AirZone("AirZone", -84.0f, -132.0f, 2.0f, 18.0f, 30.0f));
-    c.Child(Totem("TotemMid", {-112.0f, kGroundTop, 0.0f}, 26.0f, 2.2f));
-    c.Child(Totem("TotemLeft", {-112.0f, kGroundTop, -4.5f}, 26.0f, 3.6f));
-    c.Child(Bridge("Bridge", -132.0f, -240.0f, 24.0f, 2.0f));
-    FinishOn(c, -135.0f, -232.0f, 24.0f, 2.0f);
-    c.Child(CoinLine("GapCoins", {-104, 9.0f, 4.0f}, {-120, 9.0f, 4.0f}, 3));
-    Surroundings(c, -240.0f, -60.0f, -160.0f, 11);
+    c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 30.0f));
+    c.Child(Totem("TotemMid", {-108.0f, kGroundTop, 0.0f}, 26.0f, 1.4f));
+    c.Child(Totem("TotemLeft", {-108.0f, kGroundTop, -4.5f}, 26.0f, 3.6f));
+    c.Child(Bridge("Bridge", -122.0f, -146.0f, 16.0f, 2.0f));
+    FinishOn(c, -123.0f, -145.0f, 16.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("FarRock", -165.0f, 30.0f, 14.0f));
+    c.Child(CoinLine("GapCoins", {-100, 9.0f, 3.0f}, {-116, 9.0f, 3.0f}, 3));
+    Surroundings(c, -175.0f, -60.0f, -175.0f, 11);
     return l;
 }
 
-/// A narrow rope bridge far across the river; a hut stands on its end.
+/// A short, narrow rope bridge across the river off to one side; a hut stands on its end.
 Level RopeBridge() {
-    Level l = Start("Rope Bridge", "kicker, long gap, narrow rope bridge, hut",
-                    "The narrow rope bridge lies off to the left: find the aim that lands on it.", -40.0f);
+    Level l = Start("Rope Bridge", "kicker, river gap, short narrow rope bridge off to the side, hut, cliff",
+                    "The narrow rope bridge lies off to the left: shift the car onto its line and pull just "
+                    "enough.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -150.0f, 2.0f, 20.0f, 24.0f));
-    c.Child(Bridge("RopeBridge", -150.0f, -280.0f, 10.0f, 2.0f, -6.5f));
-    FinishOn(c, -153.0f, -270.0f, 10.0f, 2.0f, -6.5f);
-    c.Child(BreakHut("BridgeHut", {-262.0f, 2.0f, -6.5f}, {3.0f, 3.0f, 3.0f}));
-    c.Child(CoinLine("JumpCoins", {-95, 10.0f, 0}, {-140, 10.0f, 0}, 5));
-    Surroundings(c, -280.0f, -60.0f, -200.0f, 12);
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 20.0f, 24.0f));
+    c.Child(Bridge("RopeBridge", -112.0f, -138.0f, 8.0f, 2.0f, -5.5f));
+    FinishOn(c, -113.0f, -137.0f, 8.0f, 2.0f, -5.5f, false);
+    c.Child(BreakHut("BridgeHut", {-135.0f, 2.0f, -7.5f}, {2.4f, 2.6f, 2.4f}));
+    c.Child(Cliff("Cliff", -156.0f, 30.0f, 15.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 8.0f, -2.0f}, {-108, 8.5f, -3.5f}, 4));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 12);
     return l;
 }
 
-/// A side kicker: the middle of the lane ends at a boulder, the kicker stands at its
-/// right; the bridge lies on the right of the course.
+/// Side kickers: the middle of the lane ends at a boulder, a kicker stands at each side of it; the
+/// short bridge ends over the river.
 Level SideKicker() {
-    Level l = Start("Side Kicker", "boulder on the lane's end, side kicker, offset bridge, task totems",
-                    "A boulder blocks the lane: take a side kicker. Hit the three totems for a bonus.",
-                    -25.0f, -20.0f);
+    Level l =
+        Start("Side Kicker", "boulder on the lane's end, side kickers, short wide bridge, task totems",
+              "A boulder blocks the lane: take a side kicker and stop on the short bridge. Hit the three "
+              "totems for a bonus.",
+              -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
     c.Child(Boulder("Block", {-70.0f, 1.5f, 0.0f}, {4.0f, 3.0f, 7.0f}));
     c.Child(Kicker("KickerR", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, -8.0f));
     c.Child(Kicker("KickerL", -72.0f, -84.0f, 8.0f, 0.0f, 3.5f, 8.0f));
-    c.Child(AirZone("AirZone", -84.0f, -122.0f, 2.0f, 18.0f, 50.0f));
-    c.Child(Bridge("Bridge", -122.0f, -220.0f, 42.0f, 2.0f));
-    FinishOn(c, -125.0f, -212.0f, 42.0f, 2.0f);
+    c.Child(AirZone("AirZone", -84.0f, -116.0f, 2.0f, 18.0f, 50.0f));
+    c.Child(Bridge("Bridge", -116.0f, -142.0f, 40.0f, 2.0f));
+    FinishOn(c, -117.0f, -141.0f, 40.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("FarRock", -160.0f, 50.0f, 14.0f));
     Obj reward("Reward");
-    reward.Child(CoinLine("BonusCoins", {-150, 3.0f, -12}, {-180, 3.0f, -12}, 5));
-    c.Child(TaskGroup(Jungle(), "Totems", {{-160, 3.0f, -14}, {-175, 3.0f, 0}, {-190, 3.0f, 14}}, reward));
-    Surroundings(c, -220.0f, -60.0f, -150.0f, 13);
+    reward.Child(CoinLine("BonusCoins", {-120, 3.0f, -12}, {-138, 3.0f, -12}, 5));
+    c.Child(TaskGroup(Jungle(), "Totems", {{-124, 3.0f, -14}, {-132, 3.0f, 0}, {-140, 3.0f, 14}}, reward));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 13);
     return l;
 }
 
-/// A pontoon between two rock walls: aim between them and pull just enough.
+/// A totem on the lane, then a pontoon between two rock walls: steer past the totem and pull just
+/// enough.
 Level RockPocket() {
-    Level l = Start("Rock Pocket", "kicker, rock walls on both sides, short pontoon, far cliff",
-                    "Land in the pocket between the rocks; too far and you hit the cliff.", -40.0f);
+    Level l =
+        Start("Rock Pocket", "totem on the lane, kicker, rock walls on both sides, short pontoon, far cliff",
+              "Steer past the totem and land in the pocket between the rocks; too far and you hit the "
+              "cliff.",
+              -300.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-38.0f, 0.0f, 0.0f}, 3.2f, 2.4f));
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -124.0f, 2.0f, 18.0f, 24.0f));
+    c.Child(AirZone("AirZone", -82.0f, -112.0f, 2.0f, 18.0f, 24.0f));
     for (float side : {1.0f, -1.0f})
         c.Child(
-            Boulder(side > 0 ? "PocketR" : "PocketL", {-116.0f, 2.0f, side * 9.0f}, {10.0f, 20.0f, 6.0f}));
-    c.Child(Bridge("Pontoon", -124.0f, -146.0f, 14.0f, 2.0f));
-    FinishOn(c, -126.0f, -144.0f, 14.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -165.0f, 30.0f, 15.0f));
-    c.Child(FragmentStack(Jungle(), "Crates", {-145.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
-    c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-110, 9.0f, 0}, 4));
-    Surroundings(c, -175.0f, -60.0f, -175.0f, 14);
+            Boulder(side > 0 ? "PocketR" : "PocketL", {-110.0f, 2.0f, side * 9.5f}, {10.0f, 20.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -112.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -113.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 30.0f, 15.0f));
+    c.Child(FragmentStack(Jungle(), "Crates", {-134.0f, 2.0f, 5.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 8.0f, 0}, {-108, 8.5f, 0}, 4));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 14);
     return l;
 }
 
-/// A totem in the middle of a long gap and a pontoon beyond it: aim past the totem and
-/// measure the pull.
+/// A totem in the middle of the gap and a short pontoon beyond it: fly past the totem and measure
+/// the pull.
 Level TotemCrossing() {
     Level l = Start("Totem Crossing", "kicker, totem in the river, short pontoon, rock cliff",
-                    "Aim past the totem and land on the pontoon, short of the cliff.", -45.0f);
+                    "Fly past the totem and land on the short pontoon, short of the cliff.", -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -140.0f, 2.0f, 20.0f, 30.0f));
-    c.Child(Totem("Totem", {-104.0f, kGroundTop, 0.0f}, 26.0f, 3.0f));
-    c.Child(Bridge("Pontoon", -140.0f, -164.0f, 16.0f, 2.0f));
-    FinishOn(c, -142.0f, -162.0f, 16.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -187.0f, 36.0f, 17.0f));
-    c.Child(CoinLine("LeftCoins", {-96, 9.0f, -4.0f}, {-112, 9.5f, -5.0f}, 3));
-    c.Child(CoinLine("RightCoins", {-96, 9.0f, 4.0f}, {-112, 9.5f, 5.0f}, 3));
-    Surroundings(c, -200.0f, -60.0f, -200.0f, 15);
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-98.0f, kGroundTop, 0.0f}, 26.0f, 2.8f));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -115.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 36.0f, 17.0f));
+    c.Child(CoinLine("LeftCoins", {-92, 8.0f, -3.0f}, {-106, 8.5f, -3.5f}, 3));
+    c.Child(CoinLine("RightCoins", {-92, 8.0f, 3.0f}, {-106, 8.5f, 3.5f}, 3));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 15);
     return l;
 }
 
-/// The pontoon lies to the left of the line: aim right to land on it.
+/// The pontoon lies to the left of the line: shift the car left to land on it.
 Level SidePontoon() {
-    Level l =
-        Start("Side Pontoon", "kicker, pontoon off to the side, canoe, cliff",
-              "The pontoon lies to the left: aim right (the car crosses over) and pull gently.", -35.0f);
+    Level l = Start("Side Pontoon", "kicker, short pontoon off to the side, canoe, cliff",
+                    "The pontoon lies to the left: shift the car far left and pull gently. The canoe counts "
+                    "too.",
+                    -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 14.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -134.0f, 2.0f, 20.0f, 40.0f));
-    c.Child(Bridge("Pontoon", -134.0f, -160.0f, 10.0f, 2.0f, -9.0f));
-    FinishOn(c, -136.0f, -158.0f, 10.0f, 2.0f, -9.0f, false);
-    c.Child(Smashable("boat", "Canoe", {-155.0f, 2.0f, -13.0f}, {5.0f, 0.9f, 1.6f},
-                      Bevel({5.0f, 0.9f, 1.6f}, 0.3f)));
-    c.Child(Cliff("Cliff", -183.0f, 40.0f, 17.0f));
-    c.Child(CoinLine("JumpCoins", {-100, 9.0f, -2.0f}, {-126, 9.0f, -6.0f}, 4));
-    Surroundings(c, -195.0f, -60.0f, -195.0f, 16);
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 40.0f));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 6.5f, 2.0f, -5.4f));
+    FinishOn(c, -115.0f, -135.0f, 6.5f, 2.0f, -5.4f, false);
+    c.Child(Smashable("boat", "Canoe", {-133.0f, 2.0f, -7.6f}, {4.0f, 0.9f, 1.4f},
+                      Bevel({4.0f, 0.9f, 1.4f}, 0.3f)));
+    c.Child(Cliff("Cliff", -152.0f, 40.0f, 17.0f));
+    c.Child(CoinLine("JumpCoins", {-92, 8.5f, -2.5f}, {-108, 8.5f, -3.5f}, 4));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 16);
     return l;
 }
 
@@ -611,60 +640,65 @@ Level SidePontoon() {
 Level RockSlot() {
     Level l =
         Start("Rock Slot", "kicker, narrow slot between rock towers, short pontoon, cliff",
-              "Thread the narrow slot between the rock towers and land on the pontoon behind it.", -40.0f);
+              "Thread the narrow slot between the rock towers and land on the pontoon behind it.", -300.0f);
     Obj& c = l.course;
     c.Child(Kicker("Kicker", -70.0f, -82.0f, 12.0f, 0.0f, 3.5f));
-    c.Child(AirZone("AirZone", -82.0f, -136.0f, 2.0f, 20.0f, 30.0f));
+    c.Child(AirZone("AirZone", -82.0f, -114.0f, 2.0f, 20.0f, 30.0f));
     for (float side : {1.0f, -1.0f})
-        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-112.0f, 2.0f, side * 6.0f}, {6.0f, 28.0f, 6.0f}));
-    c.Child(Bridge("Pontoon", -136.0f, -158.0f, 14.0f, 2.0f));
-    FinishOn(c, -138.0f, -156.0f, 14.0f, 2.0f, 0.0f, false);
-    c.Child(Cliff("Cliff", -179.0f, 36.0f, 17.0f));
-    c.Child(FragmentStack(Jungle(), "Crates", {-157.0f, 2.0f, -4.0f}, 2, 2, 1.0f));
-    c.Child(CoinLine("SlotCoins", {-106, 9.0f, 0}, {-118, 9.0f, 0}, 3));
-    Surroundings(c, -190.0f, -60.0f, -190.0f, 17);
+        c.Child(Boulder(side > 0 ? "TowerR" : "TowerL", {-100.0f, 2.0f, side * 4.2f}, {6.0f, 28.0f, 6.0f}));
+    c.Child(Bridge("Pontoon", -114.0f, -136.0f, 14.0f, 2.0f));
+    FinishOn(c, -115.0f, -135.0f, 14.0f, 2.0f, 0.0f, false);
+    c.Child(Cliff("Cliff", -152.0f, 36.0f, 17.0f));
+    c.Child(FragmentStack(Jungle(), "Crates", {-134.0f, 2.0f, -4.0f}, 2, 2, 1.0f));
+    c.Child(CoinLine("SlotCoins", {-94, 8.5f, 0}, {-106, 8.5f, 0}, 3));
+    Surroundings(c, -165.0f, -60.0f, -165.0f, 17);
     return l;
 }
 
-/// A tall kicker up to a hut platform high above the river.
+/// A totem on the lane, then a tall kicker up to a hut platform high above the river.
 Level Treehouse() {
-    Level l = Start("Treehouse", "tall kicker, high treehouse platform, hut, cliff",
-                    "Fly up to the treehouse platform. Short shots fall, long ones hit the cliff.", -50.0f);
+    Level l = Start("Treehouse", "totem on the lane, tall kicker, high treehouse platform, hut, cliff",
+                    "Steer past the totem and fly up to the treehouse platform. Short shots fall, long ones "
+                    "hit the cliff.",
+                    -300.0f, -66.0f);
     Obj& c = l.course;
+    c.Child(Totem("LaneTotem", {-40.0f, 0.0f, 0.0f}, 3.4f, 2.6f));
     c.Child(Kicker("Kicker", -66.0f, -82.0f, 12.0f, 0.0f, 6.0f));
-    c.Child(AirZone("AirZone", -82.0f, -132.0f, 4.0f, 24.0f, 30.0f));
-    c.Child(Bridge("Platform", -132.0f, -152.0f, 9.0f, 9.0f));
-    FinishOn(c, -134.0f, -150.0f, 9.0f, 9.0f, 0.0f, false);
-    c.Child(BreakHut("PlatformHut", {-150.0f, 9.0f, 2.8f}, {2.2f, 2.4f, 2.2f}));
-    c.Child(Hut("Treehouse", {-142.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
-    c.Child(Cliff("Cliff", -175.0f, 36.0f, 24.0f));
-    c.Child(CoinLine("JumpCoins", {-92, 12.0f, 0}, {-124, 14.0f, 0}, 5));
-    Surroundings(c, -185.0f, -60.0f, -185.0f, 18);
+    c.Child(AirZone("AirZone", -82.0f, -118.0f, 4.0f, 24.0f, 30.0f));
+    c.Child(Bridge("Platform", -118.0f, -140.0f, 10.0f, 9.0f));
+    FinishOn(c, -119.0f, -139.0f, 10.0f, 9.0f, 0.0f, false);
+    c.Child(BreakHut("PlatformHut", {-138.0f, 9.0f, 3.2f}, {2.2f, 2.4f, 2.2f}));
+    c.Child(Hut("Treehouse", {-130.0f, kGroundTop, -14.0f}, 15.0f, 30.0f));
+    c.Child(Cliff("Cliff", -158.0f, 36.0f, 24.0f));
+    c.Child(CoinLine("JumpCoins", {-90, 12.0f, 0}, {-112, 14.0f, 0}, 4));
+    Surroundings(c, -170.0f, -60.0f, -170.0f, 18);
     return l;
 }
 
-/// Off the cliff past a totem on the centre line onto a low pontoon.
+/// Off the cliff past a totem on the centre line onto a narrow low pontoon far to the left.
 Level TotemFalls() {
     Level l =
-        Start("Totem Falls", "cliff edge, totem below the edge, low pontoon, rock wall",
-              "Drop off the cliff past the totem onto the low pontoon, short of the rock wall.", -40.0f);
+        Start("Totem Falls", "cliff edge, totem below the edge, narrow low pontoon to the left, rock wall",
+              "Drop off the cliff past the totem onto the narrow pontoon far to the left, short of the "
+              "rock wall.",
+              -300.0f);
     Obj& c = l.course;
-    c.Child(AirZone("AirZone", -70.0f, -129.0f, -5.0f, 20.0f, 30.0f));
-    c.Child(Totem("Totem", {-88.0f, kGroundTop, 0.0f}, 14.0f, 2.2f));
-    c.Child(Bridge("LowPontoon", -129.0f, -146.0f, 8.0f, -5.0f, -5.0f));
-    FinishOn(c, -130.0f, -145.0f, 8.0f, -5.0f, -5.0f, false);
-    c.Child(Cliff("Wall", -157.0f, 36.0f, 19.0f));
-    c.Child(CoinLine("DropCoins", {-96, -1.0f, -2.5f}, {-120, -3.0f, -4.0f}, 4));
-    Surroundings(c, -170.0f, -65.0f, -170.0f, 19, kGroundTop + 1.0f);
+    c.Child(AirZone("AirZone", -70.0f, -100.0f, -5.0f, 20.0f, 30.0f));
+    c.Child(Totem("Totem", {-80.0f, kGroundTop, 0.0f}, 11.0f, 2.2f));
+    c.Child(Bridge("LowPontoon", -100.0f, -124.0f, 6.0f, -5.0f, -5.9f));
+    FinishOn(c, -101.0f, -123.0f, 6.0f, -5.0f, -5.9f, false);
+    c.Child(Cliff("Wall", -128.0f, 36.0f, 19.0f));
+    c.Child(CoinLine("DropCoins", {-80, -1.0f, -4.0f}, {-96, -3.0f, -5.5f}, 4));
+    Surroundings(c, -140.0f, -65.0f, -140.0f, 19, kGroundTop + 1.0f);
     return l;
 }
 
 /// The temple: a side kicker past a boulder, a slot between totems and a small pontoon
 /// before the temple wall; three targets pay a bonus.
 Level JungleTemple() {
-    Level l =
-        Start("Jungle Temple", "boulder on the lane, side kickers, totem slot, small pontoon, temple wall",
-              "Pass the boulder, fly between the totems, land on the pontoon by the temple.", -25.0f, -20.0f);
+    Level l = Start(
+        "Jungle Temple", "boulder on the lane, side kickers, totem slot, pontoon to the left, temple wall",
+        "Pass the boulder, fly between the totems, land on the pontoon by the temple.", -25.0f, -20.0f);
     Obj& c = l.course;
     c.Child(Lane(Jungle(), "LaneWide", -20.0f, -72.0f, 20.0f, 0.0f));
     c.Child(Pillars(Jungle(), "WidePillars", -20.0f, -72.0f, 0.0f, kGroundTop, 7.0f));
@@ -674,8 +708,8 @@ Level JungleTemple() {
     c.Child(AirZone("AirZone", -84.0f, -138.0f, 2.0f, 22.0f, 50.0f));
     c.Child(Totem("TotemL", {-112.0f, kGroundTop, -4.0f}, 26.0f, 2.2f));
     c.Child(Totem("TotemFarL", {-112.0f, kGroundTop, -15.0f}, 26.0f, 2.2f));
-    c.Child(Bridge("Pontoon", -138.0f, -161.0f, 12.0f, 2.0f, -10.0f));
-    FinishOn(c, -140.0f, -159.0f, 12.0f, 2.0f, -10.0f, false);
+    c.Child(Bridge("Pontoon", -128.0f, -161.0f, 12.0f, 2.0f, -10.0f));
+    FinishOn(c, -129.0f, -159.0f, 12.0f, 2.0f, -10.0f, false);
     c.Child(Shrine("Shrine", {-158.0f, 2.0f, -13.5f}, {2.0f, 2.6f, 2.0f}));
     for (int step = 0; step < 5; ++step) {
         const float w = 40.0f - step * 7.0f, h = 6.0f;
