@@ -455,6 +455,8 @@ Obj Hud() {
     // The keys drive the car here, so the HUD's buttons take no keyboard focus; the back key pauses.
     hud.Add(Comp("NoKeyNavigation"));
     hud.Add(Comp("BackKey", {{"button", "Canvas/Hud/PauseButton#Button"}}));
+    // Leaving the window (or a phone sending the app away) pauses the level as the button does.
+    hud.Add(Comp("PressOnAppPause", {{"button", "Canvas/Hud/PauseButton#Button"}}));
     // Top left: the car's balance, the level's coins, and the launch read-out.
     hud.Child(CoinPanel("Balance", {145, -52}, {250, 60}, 30, Color::white()));
     hud.Child(CoinPanel("LevelCoins", {125, -112}, {210, 46}, 24, kGold));

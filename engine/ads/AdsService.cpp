@@ -474,8 +474,9 @@ void AdsService::SetSuspended(bool covered) {
     suspended_ = covered;
     Runtime* rt = Runtime::TryCurrent();
     if (covered) {
-        Platform::SetApplicationPaused(true);
+        // Suspended first: what reacts to the pause can tell an ad's cover from the player leaving.
         if (rt) rt->SetGameSuspended(true);
+        Platform::SetApplicationPaused(true);
     } else {
         if (rt) rt->SetGameSuspended(false);
         Platform::SetApplicationPaused(false);

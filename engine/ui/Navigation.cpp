@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -222,6 +223,13 @@ bool EventSystem::PressBack() {
     for (auto it = keys.rbegin(); it != keys.rend(); ++it)
         if (Button* b = (*it)->button.Get(); b && CanPress(*b)) return Submit(*b);
     return false;
+}
+
+void PressOnAppPause::OnApplicationPause(bool paused) {
+    // A full-screen ad covering the game pauses the app too; the game is back where it was after it.
+    Runtime* rt = Runtime::TryCurrent();
+    if (!paused || (rt && rt->gameSuspended())) return;
+    if (Button* b = button.Get(); b && EventSystem::CanPress(*b)) EventSystem::Submit(*b);
 }
 
 bool EventSystem::KeyUsed(KeyCode key) {

@@ -78,6 +78,7 @@ void RegisterUITypes() {
     RegisterType<ScrollRect>();
     RegisterType<EventTrigger>();
     RegisterType<BackKey>();
+    RegisterType<PressOnAppPause>();
     RegisterType<NoKeyNavigation>();
     RegisterType<Rigidbody2D>();
     RegisterType<BoxCollider2D>();

@@ -239,10 +239,13 @@ class GameClock : public ScriptBehaviour {
     SLING_TYPE(GameClock, ScriptBehaviour)
 public:
     int updates = 0, fixedSteps = 0;
-    std::vector<bool> pauses;
+    std::vector<bool> pauses, suspendedAtPause;
     void Update() override { ++updates; }
     void FixedUpdate() override { ++fixedSteps; }
-    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+    void OnApplicationPause(bool paused) override {
+        pauses.push_back(paused);
+        suspendedAtPause.push_back(Runtime::Current().gameSuspended());
+    }
 };
 
 TEST_F(AdsServiceTest, AFullScreenAdHoldsTheGameStillUntilItCloses) {
@@ -265,6 +268,8 @@ TEST_F(AdsServiceTest, AFullScreenAdHoldsTheGameStillUntilItCloses) {
     EXPECT_TRUE(h.rt().gameSuspended());
     EXPECT_TRUE(Platform::isApplicationPaused());
     EXPECT_EQ(clock->pauses, std::vector<bool>{true});
+    // The cover is known as the pause arrives, so the pause is told from the player leaving.
+    EXPECT_EQ(clock->suspendedAtPause, std::vector<bool>{true});
     EXPECT_FALSE(ad->IsLoaded());  // shown once per load
     h.Frames(120);
     EXPECT_EQ(clock->updates, updatesBefore);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/InputEvent.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -152,6 +154,38 @@ TEST_F(KeyboardShotTest, EscapeOpensThePausePopupAndClosesItAgain) {
     ASSERT_NE(EventSystem::currentSelected(), nullptr);
     EXPECT_EQ(EventSystem::currentSelected()->name(), "Resume");
     Press(KeyCode::Return);
+    EXPECT_FALSE(PausePopup()->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(KeyboardShotTest, LeavingTheWindowPausesTheLevelAndComingBackLeavesItPaused) {
+    ASSERT_TRUE(OpenLevel(0, 2, 0)) << h.lastError();
+    ASSERT_TRUE(PassIntro());
+    auto focus = [&](bool lost) {
+        InputEvent e;
+        e.type = lost ? InputEventType::FocusLost : InputEventType::FocusGained;
+        h.Push(e);
+        h.Frame();
+    };
+    focus(true);
+    EXPECT_TRUE(PausePopup()->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    // Back in the window, the player finds the popup waiting; a second loss does not toggle it shut.
+    focus(false);
+    EXPECT_TRUE(PausePopup()->activeSelf());
+    focus(true);
+    focus(false);
+    EXPECT_TRUE(PausePopup()->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(PausePopup()->activeSelf());
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    // A full-screen ad pauses the app with the game suspended under it: the level is left as it was.
+    h.rt().SetGameSuspended(true);
+    Platform::SetApplicationPaused(true);
+    Platform::SetApplicationPaused(false);
+    h.rt().SetGameSuspended(false);
+    h.Frame();
     EXPECT_FALSE(PausePopup()->activeSelf());
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
