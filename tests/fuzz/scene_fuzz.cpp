@@ -2,6 +2,7 @@
 // One headless runtime (in-memory store, the game's types registered) serves every input.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -21,8 +22,11 @@ sling::test::Harness& TheHarness() {
     return *harness;
 }
 
+// Whether a failure gave one error line; prints what it gave when not.
 bool OneLine(const std::string& error) {
-    return !error.empty() && error.find('\n') == std::string::npos;
+    if (!error.empty() && error.find('\n') == std::string::npos) return true;
+    std::fprintf(stderr, "not one error line: [%s]\n", error.c_str());
+    return false;
 }
 
 }  // namespace
