@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
   libbullet-dev libopenal-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libfreetype-dev libcli11-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -72,9 +72,30 @@ std::string DescribePlace(const json& doc, const JsonPath& where) {
     return JsonPathText(where);
 }
 
+// A line ending, tab or other control byte quoted from the file (a key or name written with "\n")
+// is written as its escape, so the error stays one line and says what the file holds.
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (u < 0x20 || u == 0x7f)
+            out += fmt::format("\\x{:02x}", u);
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::string ProblemLine(const std::string& file, const JsonProblem& problem, const std::string& place) {
-    return place.empty() ? fmt::format("{}: {}", file, problem.message)
-                         : fmt::format("{}: {}: {}", file, place, problem.message);
+    return OneLine(place.empty() ? fmt::format("{}: {}", file, problem.message)
+                                 : fmt::format("{}: {}: {}", file, place, problem.message));
 }
 
 }  // namespace
@@ -89,8 +110,8 @@ std::string ErrorPlace::Text() const {
 
 std::string ErrorPlace::Line(const std::string& file, const std::string& message) const {
     const std::string where = Text();
-    return where.empty() ? fmt::format("{}: {}", file, message)
-                         : fmt::format("{}: {}: {}", file, where, message);
+    return OneLine(where.empty() ? fmt::format("{}: {}", file, message)
+                                 : fmt::format("{}: {}: {}", file, where, message));
 }
 
 std::string SceneProblemLine(const std::string& file, const JsonProblem& problem, const SceneDocument& doc) {

@@ -498,7 +498,13 @@ private:
                     PutUtf8(out, cp);
                     break;
                 }
-                default: --p_; return Fail(fmt::format("an unknown escape \\{}", e));
+                default:
+                    --p_;
+                    // The byte after the backslash is named as Seen names it: a line end or a control
+                    // byte in the message would break its one line.
+                    if (static_cast<unsigned char>(e) < 0x20 || static_cast<unsigned char>(e) >= 0x7f)
+                        return Fail("an unknown escape: '\\' before " + Seen());
+                    return Fail(fmt::format("an unknown escape \\{}", e));
             }
             run = p_;
         }

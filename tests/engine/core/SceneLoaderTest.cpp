@@ -39,6 +39,13 @@ TEST_F(SceneLoaderTest, MalformedFilesAreRefusedWithOneLine) {
          "bad.scene.json: Car: an object has no field \"colour\""},
         {"unknown top-level field", R"({"objects": [], "lights": []})",
          "bad.scene.json: a scene has no field \"lights\""},
+        // A line end or control byte the file writes as an escape is quoted as one, keeping one line.
+        {"unknown object field with a line end in its key",
+         R"({"objects": [{"name": "Canvas", "children": [{"name": "Leave", "compone\nts": []}]}]})",
+         "bad.scene.json: Canvas/Leave: an object has no field \"compone\\nts\""},
+        {"a name with a tab and a control byte in an error's place",
+         R"({"objects": [{"name": "Car\t1\u0001", "colour": "red"}]})",
+         "bad.scene.json: Car\\t1\\x01: an object has no field \"colour\""},
         {"wrong type",
          R"({"objects": [{"name": "Car", "components": [{"type": "SceneGadget", "count": "three"}]}]})",
          "bad.scene.json: Car#SceneGadget.count: expected an integer, got \"three\""},

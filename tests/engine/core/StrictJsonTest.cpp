@@ -45,6 +45,8 @@ TEST(StrictJson, RefusesWhatIsNotStrictJsonWithItsPlace) {
         {"[\"a\tb\"]",
          "bad JSON at line 1, column 4: a control character inside a string (write it as an escape)"},
         {"[\"\\q\"]", "bad JSON at line 1, column 4: an unknown escape \\q"},
+        // A line end after the backslash is named, not copied: the message stays one line.
+        {"[\"\\\n\"]", "bad JSON at line 1, column 4: an unknown escape: '\\' before byte 0x0a"},
         {"[\"\\ud800\"]", "bad JSON at line 1, column 9: a lone high surrogate in a \\u escape"},
         {"[\"\xff\"]", "bad JSON at line 1, column 3: text that is not UTF-8"},
         {"[\"\xc3\"]", "bad JSON at line 1, column 3: text that is not UTF-8"},
