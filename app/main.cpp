@@ -7,11 +7,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Commands.h"
+#include "app/GlobalOptions.h"
 #include "app/Output.h"
 #include "app/PlayWindow.h"
-#include "app/PrefsCommand.h"
 #include "app/Session.h"
-#include "engine/ads/AdsService.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -51,38 +50,8 @@ int RunGame(AppOptions options) {
 int main(int argc, char** argv) {
     PrintLogPrintable();
     CLI::App app{"slingstunt: a car-stunt game"};
-    app.fallthrough();
-    app.set_version_flag("--version", std::string("slingstunt ") + kVersion);
-    std::string dataDir;
-    bool headless = false;
-    int seed = sling::Random::kDefaultSeed;
-    std::string size = "1280x720";
-    app.add_option("--data-dir", dataDir, "Directory for prefs.db, log.txt and events.jsonl")
-        ->check(CommandLine::NotEmpty());
-    app.add_flag("--headless", headless, "No window, no audio device");
-    app.add_option("--seed", seed, "Seed of the random generator")->check(CommandLine::NotEmpty());
-    app.add_option("--size", size, "Screen size for headless runs and screenshots, WxH (default 1280x720)")
-        ->check(CommandLine::ScreenSize());
-    std::string clockOffset;
-    app.add_option("--clock-offset", clockOffset,
-                   "Moves the game clock that locks, countdowns and daily rewards read, e.g. +26h, -90m, "
-                   "+7d, +1d2h (default +0s)")
-        ->check(CommandLine::Duration());
-    std::string ads;
-    app.add_option("--ads", ads,
-                   "How the local ad networks answer: off, or fill=F,latency=FRAMES,show-fail=F,"
-                   "consent=required|obtained|not-required (default: ads.json in the data directory, else "
-                   "fill=1,latency=90,show-fail=0,consent=required; play, solve, soak and script: off)")
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                std::string error;
-                return sling::ads::AdsSettings::Parse(text, error) ? std::string() : error;
-            },
-            ""));
-    PrefsCommand prefs(app);
-    std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
-    for (auto& c : commands) c->Define(app);
-    app.require_subcommand(0, 1);
+    GlobalOptions global;
+    CommandLineSetup setup = DefineCommandLine(app, global, kVersion);
 
     try {
         app.parse(argc, argv);
@@ -95,22 +64,22 @@ int main(int argc, char** argv) {
 
     try {
         AppOptions options;
-        if (!dataDir.empty() && !sling::Paths::SetDataDir(dataDir)) return 2;
+        if (!global.dataDir.empty() && !sling::Paths::SetDataDir(global.dataDir)) return 2;
         options.dataDir = sling::Paths::DataDir();
-        options.headless = headless;
-        options.seed = seed;
-        options.ads = ads;
+        options.headless = global.headless;
+        options.seed = global.seed;
+        options.ads = global.ads;
         for (const CLI::App* sub : app.get_subcommands())
             options.adsOffByDefault = options.adsOffByDefault || AdsOffByDefault(sub->get_name());
-        CommandLine::ParseSize(size, options.width, options.height);
+        CommandLine::ParseSize(global.size, options.width, options.height);
         sling::Platform::SetVersion(kVersion);
-        sling::Random::InitState(seed);
-        if (!clockOffset.empty())
+        sling::Random::InitState(global.seed);
+        if (!global.clockOffset.empty())
             sling::DateTime::SetClockOffset(
-                CommandLine::ParseDuration(clockOffset).value_or(sling::TimeSpan()));
+                CommandLine::ParseDuration(global.clockOffset).value_or(sling::TimeSpan()));
 
-        if (prefs.Chosen()) return prefs.Run(options.dataDir);
-        for (auto& c : commands)
+        if (setup.prefs->Chosen()) return setup.prefs->Run(options.dataDir);
+        for (auto& c : setup.commands)
             if (c->Chosen()) return c->Run(options);
         return RunGame(options);
     } catch (const std::exception& e) {

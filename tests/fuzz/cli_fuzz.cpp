@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/Commands.h"
-#include "app/PrefsCommand.h"
-#include "engine/ads/AdsService.h"
-#include "engine/core/Random.h"
+#include "app/GlobalOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> words;
@@ -27,32 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (words.size() > 64) return 0;
 
-    // As main defines it.
+    // The executable's own definition.
     CLI::App app{"slingstunt: a car-stunt game"};
-    app.fallthrough();
-    app.set_version_flag("--version", std::string("slingstunt ") + SLING_VERSION);
-    std::string dataDir;
-    bool headless = false;
-    int seed = sling::Random::kDefaultSeed;
-    std::string screen = "1280x720";
-    std::string clockOffset;
-    std::string ads;
-    app.add_option("--data-dir", dataDir)->check(CommandLine::NotEmpty());
-    app.add_flag("--headless", headless);
-    app.add_option("--seed", seed)->check(CommandLine::NotEmpty());
-    app.add_option("--size", screen)->check(CommandLine::ScreenSize());
-    app.add_option("--clock-offset", clockOffset)->check(CommandLine::Duration());
-    app.add_option("--ads", ads)
-        ->check(CLI::Validator(
-            [](std::string& text) {
-                std::string error;
-                return sling::ads::AdsSettings::Parse(text, error) ? std::string() : error;
-            },
-            ""));
-    PrefsCommand prefs(app);
-    std::vector<std::unique_ptr<Command>> commands = Commands::MakeAll();
-    for (auto& c : commands) c->Define(app);
-    app.require_subcommand(0, 1);
+    GlobalOptions global;
+    CommandLineSetup setup = DefineCommandLine(app, global, SLING_VERSION);
 
     std::vector<std::string> reversed(words.rbegin(), words.rend());
     try {
@@ -61,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     int width = 0, height = 0;
-    if (!CommandLine::ParseSize(screen, width, height)) std::abort();
-    if (!clockOffset.empty() && !CommandLine::ParseDuration(clockOffset)) std::abort();
+    if (!CommandLine::ParseSize(global.size, width, height)) std::abort();
+    if (!global.clockOffset.empty() && !CommandLine::ParseDuration(global.clockOffset)) std::abort();
     return 0;
 }
