@@ -22,7 +22,6 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
@@ -31,6 +30,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "game/level/CourseSwap.h"
 #include "game/level/GameManager.h"
 #include "game/level/Joystick.h"
 #include "game/level/LaunchTuning.h"
@@ -170,19 +170,11 @@ private:
         course = Prefab::Load(course_, error);
         if (!course) return false;
         GameManager* gm = GameManager::instance.Get();
-        const int L = gm ? gm->currentLevel : -1;
-        if (!gm || L < 0 || L >= static_cast<int>(gm->levelObjects.size()) || !gm->levelObjects[L]) {
-            error = "the gameplay scene has no layout for this level";
+        if (!gm) {
+            error = "the gameplay scene has no level controller";
             return false;
         }
-        const std::string spawned = gm->levelObjects[L]->name + "(Clone)";
-        for (auto& root : SceneManager::GetActiveScene().roots())
-            if (root->name == spawned) {
-                DestroyImmediate(root.get());
-                break;
-            }
-        Instantiate(course->root(), gm->transform()->position(), course->root()->transform()->rotation());
-        return true;
+        return ReplaceLevelCourse(*gm, *course->root(), error);
     }
 
     std::string WitnessPath() const {

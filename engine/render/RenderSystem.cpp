@@ -112,21 +112,23 @@ void RenderSystem::SetDrawOnDemand(bool on) {
 }
 
 void RenderSystem::RenderNow(float alpha) {
+    Draw(alpha, canvas_);
+}
+
+void RenderSystem::Draw(float alpha, Canvas2D& canvas) {
     if (!renderer_) return;
     SyncSize();
     if (width_ <= 0 || height_ <= 0) return;
     target_->Ensure(width_, height_, msaaSamples);
-    renderer_->Render(Camera::current(), alpha, width_, height_, target_->sceneFramebuffer(), &canvas_);
+    renderer_->Render(Camera::current(), alpha, width_, height_, target_->sceneFramebuffer(), &canvas);
     // Resolve straight into the window's back buffer; Present shows it.
     if (mode_ == Mode::Window) target_->ResolveToWindow();
 }
 
 std::shared_ptr<Texture2D> RenderSystem::Capture() {
-    if (framePending_ && renderer_ && width_ > 0 && height_ > 0) {
+    if (framePending_) {
         framePending_ = false;
-        target_->Ensure(width_, height_, msaaSamples);
-        renderer_->Render(Camera::current(), pendingAlpha_, width_, height_, target_->sceneFramebuffer(),
-                          &pendingCanvas_);
+        Draw(pendingAlpha_, pendingCanvas_);
     }
     if (!renderer_ || !target_ || !target_->sceneFramebuffer()) return nullptr;
     std::vector<Color32> px(static_cast<size_t>(target_->width()) * target_->height());

@@ -57,6 +57,8 @@ public:
 
 private:
     void SyncSize();
+    /// Draws the showing camera's view and `canvas` into the scene target (and the window).
+    void Draw(float alpha, Canvas2D& canvas);
 
     Mode mode_ = Mode::Offscreen;
     std::unique_ptr<Window> window_;

@@ -12,6 +12,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "game/level/CourseSwap.h"
 #include "game/level/GameManager.h"
 #include "game/progress/Keys.h"
 #include "game/vehicle/C_CarController.h"
@@ -27,16 +28,9 @@ protected:
     /// The first level's gameplay scene with the test course in place of the level's own.
     bool OpenTestCourse() {
         if (!OpenLevel(0, 0, 0)) return false;
-        const std::string spawned = gm().levelObjects.at(0)->name + "(Clone)";
-        for (auto& root : h.rt().activeScene()->roots())
-            if (root->name == spawned) {
-                DestroyImmediate(root.get());
-                break;
-            }
         GameObject* course = h.LoadPrefab("courses/testcourse");
-        if (!course) return false;
-        Instantiate(course, {0, 0, 0}, Quaternion::identity());
-        return true;
+        std::string error;
+        return course && ReplaceLevelCourse(gm(), *course, error);
     }
     C_CarController& car() { return *C_CarController::instance; }
     const Mesh& Body() { return *car().deformableMeshFilters[0]->mesh(); }
